@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace app {
+
+// What the command line asks of one run of the program.
+struct Options {
+    int windowWidth = 450;  // device pixels
+    int windowHeight = 800;
+    std::string dataDir;         // writable directory; empty: the platform's default
+    std::string language;        // "en" or "zh"; empty: the device's own
+    std::string screenshotPath;  // write a PNG of the window after the last frame
+    int frames = 0;              // frames to run before exiting; 0: until the window is closed
+    std::string javaClasspath;   // start an embedded JVM with this class path; empty: no Java side
+    bool headless = false;       // no window, GL or audio device
+    bool help = false;
+};
+
+struct OptionsResult {
+    Options options;
+    std::string error;  // empty when the command line was understood
+    bool ok() const { return error.empty(); }
+};
+
+// args excludes the program name. Accepts "--name value" and "--name=value"; a later option of the
+// same name overrides an earlier one.
+OptionsResult parseOptions(const std::vector<std::string>& args);
+
+std::string usageText(const std::string& programName);
+
+}  // namespace app

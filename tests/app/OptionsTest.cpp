@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include "app/Options.h"
+
+namespace {
+
+using app::Options;
+using app::parseOptions;
+
+TEST(OptionsTest, DefaultsWithoutArguments) {
+    const auto result = parseOptions({});
+    ASSERT_TRUE(result.ok()) << result.error;
+    const Options& o = result.options;
+    EXPECT_EQ(o.windowWidth, 450);
+    EXPECT_EQ(o.windowHeight, 800);
+    EXPECT_EQ(o.frames, 0);
+    EXPECT_FALSE(o.headless);
+    EXPECT_FALSE(o.help);
+    EXPECT_TRUE(o.dataDir.empty());
+    EXPECT_TRUE(o.language.empty());
+    EXPECT_TRUE(o.screenshotPath.empty());
+    EXPECT_TRUE(o.javaClasspath.empty());
+}
+
+TEST(OptionsTest, AcceptedCommandLines) {
+    struct Case {
+        std::vector<std::string> args;
+        Options expected;
+    };
+    auto with = [](auto change) {
+        Options o;
+        change(o);
+        return o;
+    };
+    const std::vector<Case> cases = {
+        {{"--window", "390x844"}, with([](Options& o) { o.windowWidth = 390, o.windowHeight = 844; })},
+        {{"--window=1x16384"}, with([](Options& o) { o.windowWidth = 1, o.windowHeight = 16384; })},
+        {{"--window", "300x500", "--window", "640x480"},
+         with([](Options& o) { o.windowWidth = 640, o.windowHeight = 480; })},
+        {{"--data-dir", "/tmp/a b"}, with([](Options& o) { o.dataDir = "/tmp/a b"; })},
+        {{"--lang", "zh"}, with([](Options& o) { o.language = "zh"; })},
+        {{"--lang=en"}, with([](Options& o) { o.language = "en"; })},
+        {{"--frames", "30"}, with([](Options& o) { o.frames = 30; })},
+        {{"--screenshot", "/tmp/s.png", "--frames", "30"},
+         with([](Options& o) { o.screenshotPath = "/tmp/s.png", o.frames = 30; })},
+        {{"--screenshot=/tmp/s.png"},
+         with([](Options& o) { o.screenshotPath = "/tmp/s.png", o.frames = 1; })},
+        {{"--java-classpath", "java/classes"}, with([](Options& o) { o.javaClasspath = "java/classes"; })},
+        {{"--headless", "--frames", "5"}, with([](Options& o) { o.headless = true, o.frames = 5; })},
+        {{"--help"}, with([](Options& o) { o.help = true; })},
+        {{"-h", "--headless"}, with([](Options& o) { o.help = true, o.headless = true; })},
+        // A value that looks like an option is still the value of the option before it.
+        {{"--data-dir", "--lang"}, with([](Options& o) { o.dataDir = "--lang"; })},
+    };
+    for (const auto& c : cases) {
+        std::string line;
+        for (const auto& a : c.args) {
+            line += a + " ";
+        }
+        SCOPED_TRACE(line);
+        const auto result = parseOptions(c.args);
+        ASSERT_TRUE(result.ok()) << result.error;
+        const Options& o = result.options;
+        EXPECT_EQ(o.windowWidth, c.expected.windowWidth);
+        EXPECT_EQ(o.windowHeight, c.expected.windowHeight);
+        EXPECT_EQ(o.dataDir, c.expected.dataDir);
+        EXPECT_EQ(o.language, c.expected.language);
+        EXPECT_EQ(o.screenshotPath, c.expected.screenshotPath);
+        EXPECT_EQ(o.frames, c.expected.frames);
+        EXPECT_EQ(o.javaClasspath, c.expected.javaClasspath);
+        EXPECT_EQ(o.headless, c.expected.headless);
+        EXPECT_EQ(o.help, c.expected.help);
+    }
+}
+
+TEST(OptionsTest, RejectedCommandLinesNameTheProblem) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string mentioned;  // part of the message
+    };
+    const std::vector<Case> cases = {
+        {{"--window"}, "--window expects a value"},
+        {{"--window", "450"}, "WIDTHxHEIGHT"},
+        {{"--window", "0x800"}, "'0x800'"},
+        {{"--window", "450x-800"}, "'450x-800'"},
+        {{"--window", "450x800x2"}, "'450x800x2'"},
+        {{"--window", "16385x800"}, "'16385x800'"},
+        {{"--window", "99999999999999999999x800"}, "WIDTHxHEIGHT"},
+        {{"--window", " 450x800"}, "WIDTHxHEIGHT"},
+        {{"--frames", "0"}, "'0'"},
+        {{"--frames", "-3"}, "'-3'"},
+        {{"--frames", "12abc"}, "'12abc'"},
+        {{"--frames="}, "--frames expects"},
+        {{"--lang", "fr"}, "en or zh, got 'fr'"},
+        {{"--data-dir="}, "--data-dir expects a non-empty value"},
+        {{"--screenshot"}, "--screenshot expects a value"},
+        {{"--headless"}, "--headless needs --frames"},
+        {{"--headless", "--screenshot", "a.png", "--frames", "3"}, "cannot be combined with --headless"},
+        {{"--headless=1", "--frames", "3"}, "--headless takes no value"},
+        {{"--fullscreen"}, "unknown option '--fullscreen'"},
+        {{"-x"}, "unknown option '-x'"},
+        {{"level3"}, "unexpected argument 'level3'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mentioned);
+        const auto result = parseOptions(c.args);
+        ASSERT_FALSE(result.ok());
+        EXPECT_NE(result.error.find(c.mentioned), std::string::npos) << result.error;
+    }
+}
+
+TEST(OptionsTest, UsageListsEveryOption) {
+    const std::string usage = app::usageText("brickvale");
+    EXPECT_EQ(usage.rfind("usage: brickvale", 0), 0u);
+    for (const char* option : {"--window", "--data-dir", "--lang", "--frames", "--screenshot",
+                               "--java-classpath", "--headless", "--help"}) {
+        EXPECT_NE(usage.find(option), std::string::npos) << option;
+    }
+}
+
+}  // namespace
