@@ -1,0 +1,95 @@
+#include "platform/PlatformHandler.h"
+
+#include "engine/jni/JniHelper.h"
+#include "platform/RHAdManager.h"
+
+namespace {
+
+constexpr const char* kBool = "()Z";
+constexpr const char* kString = "()Ljava/lang/String;";
+constexpr const char* kVoid = "()V";
+
+bool askBool(const char* method) {
+    return engine::jni::callStaticBooleanMethod(PlatformHandler::kJavaClass, method, kBool);
+}
+std::string askString(const char* method) {
+    return engine::jni::callStaticStringMethod(PlatformHandler::kJavaClass, method, kString);
+}
+void tell(const char* method) {
+    engine::jni::callStaticVoidMethod(PlatformHandler::kJavaClass, method, kVoid);
+}
+
+}  // namespace
+
+bool PlatformHandler::isShowSplashScene() {
+    return askBool("isShowSplashScene");
+}
+std::string PlatformHandler::getGameAgeStr() {
+    return askString("getGameAgeStr");
+}
+std::string PlatformHandler::getRegistrationNum() {
+    return askString("getRegistrationNum");
+}
+std::string PlatformHandler::getGameTitleStr() {
+    return askString("getGameTitleStr");
+}
+bool PlatformHandler::isBangsScreen() {
+    return askBool("isBangsScreen");
+}
+bool PlatformHandler::isShowBanner() {
+    return askBool("isShowBanner");
+}
+void PlatformHandler::showExitView() {
+    tell("showExitView");
+}
+bool PlatformHandler::isShowAboutBtn() {
+    return askBool("isShowAboutBtn");
+}
+void PlatformHandler::showAbout() {
+    tell("showAbout");
+}
+bool PlatformHandler::isShowMoreGameBtn() {
+    return askBool("isShowMoreGameBtn");
+}
+void PlatformHandler::showMoreGame() {
+    tell("showMoreGame");
+}
+bool PlatformHandler::isShowRateGameBtn() {
+    return askBool("isShowRateGameBtn");
+}
+void PlatformHandler::rateGame() {
+    tell("rateGame");
+}
+void PlatformHandler::loadInterstitialAd() {
+    tell("loadInterstitialAd");
+}
+void PlatformHandler::showInterstitialAd() {
+    tell("showInterstitialAd");
+}
+void PlatformHandler::loadRewardAd() {
+    tell("loadRewardAd");
+}
+void PlatformHandler::showRewardAd() {
+    tell("showRewardAd");
+}
+void PlatformHandler::setBannerAdVisible(bool visible) {
+    engine::jni::callStaticVoidMethod(kJavaClass, "setBannerAdVisible", "(Z)V", visible);
+}
+
+extern "C" {
+
+JNIEXPORT void JNICALL Java_com_pelorin_shelfkit_PlatformHandler_rewardAdHandle(JNIEnv*, jclass,
+                                                                                jboolean earned) {
+    RHAdManager::getInstance()->rewardHandle(earned != JNI_FALSE);
+}
+
+JNIEXPORT void JNICALL Java_com_pelorin_shelfkit_PlatformHandler_interstitialAdReady(JNIEnv*, jclass,
+                                                                                     jboolean ready) {
+    RHAdManager::getInstance()->setInterstitialAdReady(ready != JNI_FALSE);
+}
+
+JNIEXPORT void JNICALL Java_com_pelorin_shelfkit_PlatformHandler_rewardAdReady(JNIEnv*, jclass,
+                                                                               jboolean ready) {
+    RHAdManager::getInstance()->setRewardAdReady(ready != JNI_FALSE);
+}
+}
