@@ -1,0 +1,121 @@
+#include "toolkit/RHTools.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+// The fixed print buffer: longer texts are cut to 63 characters.
+constexpr size_t kPrintBufferSize = 64;
+
+std::string padWithZeros(std::string text, int width) {
+    if (width > 0 && text.size() < static_cast<size_t>(width)) {
+        text.insert(0, static_cast<size_t>(width) - text.size(), '0');
+    }
+    return text;
+}
+
+}  // namespace
+
+std::string RHTools::rhIntToStr(int value, int width) {
+    char buffer[kPrintBufferSize];
+    std::snprintf(buffer, sizeof buffer, "%d", value);
+    return padWithZeros(buffer, width);
+}
+
+std::string RHTools::rhLongToStr(int64_t value, int width) {
+    char buffer[kPrintBufferSize];
+    std::snprintf(buffer, sizeof buffer, "%lld", static_cast<long long>(value));
+    return padWithZeros(buffer, width);
+}
+
+std::string RHTools::rhLevelToNumStr(int level) {
+    if (level <= 0) {
+        return "1";
+    }
+    if (level <= 13) {
+        return rhIntToStr(1 << level, -1);
+    }
+    static const char* const kDecadeLetters[] = {"K", "M", "G", "T", "P", "E", "Z", "Y", "B", "N"};
+    const int decade = level / 10;  // 1 for 14..19, 2 for 20..29, ... 10 for 100..109
+    const char* letter = decade <= 10 ? kDecadeLetters[decade - 1] : "";
+    return rhIntToStr(1 << (level % 10), -1) + letter;
+}
+
+std::string RHTools::rhFloatToStr(float value, int decimals) {
+    // A negative count would make the format text "%.-1f", which is no valid conversion.
+    if (decimals < 0) {
+        decimals = 0;
+    }
+    char format[kPrintBufferSize];
+    std::snprintf(format, sizeof format, "%s%df", "%.", decimals);
+    char buffer[kPrintBufferSize];
+    std::snprintf(buffer, sizeof buffer, format, static_cast<double>(value));
+    return buffer;
+}
+
+std::string RHTools::rhTimeToStr(int seconds) {
+    const int minutes = (seconds % 3600) / 60;
+    const int secs = seconds % 60;
+    char buffer[kPrintBufferSize];
+    if (seconds < 3600) {
+        std::snprintf(buffer, sizeof buffer, "%02d:%02d", minutes, secs);
+    } else {
+        std::snprintf(buffer, sizeof buffer, "%02d:%02d:%02d", seconds / 3600, minutes, secs);
+    }
+    return buffer;
+}
+
+int RHTools::rhDaysFrom1970() {
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(now).count();
+    return static_cast<int>(seconds / 86400);
+}
+
+float RHTools::rhAngleToRadian(float degrees) {
+    return static_cast<float>(static_cast<double>(degrees) * 3.1415927 / 180.0);
+}
+
+float RHTools::rhRotateAngle(const engine::Vec2& from, const engine::Vec2& to) {
+    const double dx = static_cast<double>(to.x) - from.x;
+    const double dy = static_cast<double>(to.y) - from.y;
+    // atan2 with the axes swapped measures from straight up, clockwise positive.
+    const double degrees = std::atan2(dx, dy) * 180.0 / 3.14159265358979323846;
+    // Straight down is 180, also when dx is a negative zero.
+    return static_cast<float>(degrees <= -180.0 ? 180.0 : degrees);
+}
+
+int RHTools::rhDigitCount(int value) {
+    int count = 0;
+    while (value > 0) {
+        value /= 10;
+        ++count;
+    }
+    return count;
+}
+
+std::vector<std::string> RHTools::rhSplit(const std::string& text, const std::string& separator) {
+    std::vector<std::string> pieces;
+    if (text.empty()) {
+        return pieces;
+    }
+    if (separator.empty()) {
+        pieces.push_back(text);
+        return pieces;
+    }
+    size_t position = 0;
+    size_t found = text.find(separator);
+    while (found != std::string::npos) {
+        pieces.push_back(text.substr(position, found - position));
+        position = found + separator.size();
+        if (position >= text.size()) {
+            break;
+        }
+        found = text.find(separator, position);
+    }
+    if (position < text.size()) {
+        pieces.push_back(text.substr(position));
+    }
+    return pieces;
+}
