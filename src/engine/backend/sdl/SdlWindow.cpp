@@ -1,0 +1,166 @@
+#include "engine/backend/sdl/SdlWindow.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_opengl.h>
+
+#include <cstring>
+#include <vector>
+
+#include "engine/base/Log.h"
+
+namespace engine::sdl {
+
+namespace {
+
+struct ContextKind {
+    const char* name;
+    int profile;
+    int major;
+    int minor;
+};
+
+constexpr ContextKind kContextKinds[] = {
+    {"OpenGL 2.1", SDL_GL_CONTEXT_PROFILE_COMPATIBILITY, 2, 1},
+    {"OpenGL ES 2.0", SDL_GL_CONTEXT_PROFILE_ES, 2, 0},
+};
+
+void requestContext(const ContextKind& kind, const ContextBits& bits) {
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, kind.profile);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, kind.major);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, kind.minor);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, bits.red);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, bits.green);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, bits.blue);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, bits.alpha);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, bits.depth);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, bits.stencil);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, bits.multisamples > 0 ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, bits.multisamples);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+}
+
+}  // namespace
+
+std::unique_ptr<SdlWindow> SdlWindow::open(const WindowConfig& config, WindowFailure& failure,
+                                           std::string& detail) {
+    failure = WindowFailure::None;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        failure = WindowFailure::NoDisplay;
+        detail = SDL_GetError();
+        return nullptr;
+    }
+    std::unique_ptr<SdlWindow> self(new SdlWindow);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    flags |= config.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+    std::string attempts;
+    // The window is made again for each kind: its pixel format is fixed when it is created.
+    for (const ContextKind& kind : kContextKinds) {
+        requestContext(kind, config.bits);
+        SDL_Window* window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                              SDL_WINDOWPOS_CENTERED, config.width, config.height, flags);
+        if (window == nullptr) {
+            attempts += std::string(attempts.empty() ? "" : "; ") + kind.name + ": " + SDL_GetError();
+            continue;
+        }
+        SDL_GLContext context = SDL_GL_CreateContext(window);
+        if (context == nullptr) {
+            attempts += std::string(attempts.empty() ? "" : "; ") + kind.name + ": " + SDL_GetError();
+            SDL_DestroyWindow(window);
+            continue;
+        }
+        self->window_ = window;
+        self->context_ = context;
+        self->gles_ = kind.profile == SDL_GL_CONTEXT_PROFILE_ES;
+        // The frame loop paces itself and skips unchanged frames; waiting for the display as well
+        // would make the two clocks beat against each other.
+        SDL_GL_SetSwapInterval(0);
+        const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+        const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        engine::log("window %dx%d, %s context: %s (%s)", config.width, config.height, kind.name,
+                    version ? version : "?", renderer ? renderer : "?");
+        return self;
+    }
+    failure = WindowFailure::NoGl;
+    detail = attempts;
+    return nullptr;
+}
+
+SdlWindow::~SdlWindow() {
+    if (context_ != nullptr) {
+        SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+    }
+    if (window_ != nullptr) {
+        SDL_DestroyWindow(window_);
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+int SdlWindow::width() const {
+    int w = 0;
+    SDL_GetWindowSize(window_, &w, nullptr);
+    return w;
+}
+
+int SdlWindow::height() const {
+    int h = 0;
+    SDL_GetWindowSize(window_, nullptr, &h);
+    return h;
+}
+
+int SdlWindow::pixelWidth() const {
+    int w = 0;
+    SDL_GL_GetDrawableSize(window_, &w, nullptr);
+    return w;
+}
+
+int SdlWindow::pixelHeight() const {
+    int h = 0;
+    SDL_GL_GetDrawableSize(window_, nullptr, &h);
+    return h;
+}
+
+void SdlWindow::swap() {
+    SDL_GL_SwapWindow(window_);
+}
+
+bool SdlWindow::saveBackBufferPng(const std::string& path, std::string& error) const {
+    const int w = pixelWidth();
+    const int h = pixelHeight();
+    if (w <= 0 || h <= 0) {
+        error = "the window has no pixels";
+        return false;
+    }
+    const size_t rowBytes = static_cast<size_t>(w) * 4;
+    std::vector<unsigned char> pixels(rowBytes * static_cast<size_t>(h));
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    if (glGetError() != GL_NO_ERROR) {
+        error = "reading the window's pixels failed";
+        return false;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (surface == nullptr) {
+        error = SDL_GetError();
+        return false;
+    }
+    // GL rows run bottom-up, image rows top-down. The window shows every pixel opaque, whatever
+    // alpha the scene left in the buffer.
+    auto* out = static_cast<unsigned char*>(surface->pixels);
+    for (int y = 0; y < h; ++y) {
+        unsigned char* row = out + static_cast<size_t>(y) * surface->pitch;
+        std::memcpy(row, pixels.data() + static_cast<size_t>(h - 1 - y) * rowBytes, rowBytes);
+        for (int x = 0; x < w; ++x) {
+            row[x * 4 + 3] = 255;
+        }
+    }
+    const bool saved = IMG_SavePNG(surface, path.c_str()) == 0;
+    if (!saved) {
+        error = IMG_GetError();
+    }
+    SDL_FreeSurface(surface);
+    return saved;
+}
+
+}  // namespace engine::sdl

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+struct SDL_Window;
+
+namespace engine::sdl {
+
+// Bits of the drawing surface the application asks for before the window exists.
+struct ContextBits {
+    int red = 8;
+    int green = 8;
+    int blue = 8;
+    int alpha = 8;
+    int depth = 24;
+    int stencil = 8;
+    int multisamples = 0;
+};
+
+struct WindowConfig {
+    std::string title;
+    int width = 450;  // window size in screen coordinates
+    int height = 800;
+    bool hidden = false;  // tests may keep the window off screen
+    ContextBits bits;
+};
+
+// What was missing when a window could not be opened; the program turns it into advice.
+enum class WindowFailure { None, NoDisplay, NoGl };
+
+// One window with its GL context, current on the calling (main) thread.
+class SdlWindow {
+public:
+    // Tries an OpenGL 2.1 compatibility context first, then OpenGL ES 2.0.
+    static std::unique_ptr<SdlWindow> open(const WindowConfig& config, WindowFailure& failure,
+                                           std::string& detail);
+    ~SdlWindow();
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+
+    SDL_Window* handle() const { return window_; }
+    bool isGles() const { return gles_; }
+    // Size in screen coordinates, the unit of mouse events.
+    int width() const;
+    int height() const;
+    // Size of the GL drawable in pixels; larger than width() x height() on high-density screens.
+    int pixelWidth() const;
+    int pixelHeight() const;
+
+    void swap();
+    // Writes the pixels of the frame drawn last (before its swap) to a PNG file.
+    bool saveBackBufferPng(const std::string& path, std::string& error) const;
+
+private:
+    SdlWindow() = default;
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+    bool gles_ = false;
+};
+
+}  // namespace engine::sdl
