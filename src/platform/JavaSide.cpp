@@ -1,0 +1,45 @@
+#include "platform/JavaSide.h"
+
+#include "engine/jni/JavaVM.h"
+#include "engine/jni/JniHelper.h"
+#include "platform/PlatformHandler.h"
+
+namespace {
+
+constexpr const char* kPollMethod = "pollPending";
+constexpr const char* kPollSignature = "()V";
+
+// Whether the running Java class offers the poll; asked once at start so a Java side without it is not
+// looked up (and reported missing) every frame.
+bool g_hasPoll = false;
+
+}  // namespace
+
+bool JavaSide::start(const std::string& classpath) {
+    if (!engine::jni::startJavaVM(classpath)) {
+        return false;
+    }
+    if (bindNatives()) {
+        g_hasPoll = static_cast<bool>(
+            engine::jni::StaticMethod(PlatformHandler::kJavaClass, kPollMethod, kPollSignature));
+    }
+    return true;
+}
+
+bool JavaSide::bindNatives() {
+    static const JNINativeMethod natives[] = {
+        {const_cast<char*>("rewardAdHandle"), const_cast<char*>("(Z)V"),
+         reinterpret_cast<void*>(&Java_com_pelorin_shelfkit_PlatformHandler_rewardAdHandle)},
+        {const_cast<char*>("interstitialAdReady"), const_cast<char*>("(Z)V"),
+         reinterpret_cast<void*>(&Java_com_pelorin_shelfkit_PlatformHandler_interstitialAdReady)},
+        {const_cast<char*>("rewardAdReady"), const_cast<char*>("(Z)V"),
+         reinterpret_cast<void*>(&Java_com_pelorin_shelfkit_PlatformHandler_rewardAdReady)},
+    };
+    return engine::jni::registerNatives(PlatformHandler::kJavaClass, natives, 3);
+}
+
+void JavaSide::pump() {
+    if (g_hasPoll) {
+        engine::jni::callStaticVoidMethod(PlatformHandler::kJavaClass, kPollMethod, kPollSignature);
+    }
+}

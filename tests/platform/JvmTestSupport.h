@@ -1,0 +1,9 @@
+#pragma once
+
+#include <string>
+
+// Starts this process's one Java VM on `classpath`, with JNI checking on and the VM's own messages kept.
+bool startTestJavaVM(const std::string& classpath);
+
+// The VM's messages since the last call; JNI checking writes its warnings here.
+std::string takeJavaVMOutput();
