@@ -1,0 +1,385 @@
+#include "engine/files/FileUtils.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <tinyxml2.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "engine/base/Log.h"
+
+namespace engine {
+
+namespace {
+
+FileUtils* instance = nullptr;
+
+std::string withTrailingSlash(std::string dir) {
+    if (!dir.empty() && dir.back() != '/') {
+        dir += '/';
+    }
+    return dir;
+}
+
+bool isRegularFile(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// mkdir -p; true when the directory exists afterwards.
+bool makeDirectories(const std::string& dir) {
+    std::string partial;
+    std::stringstream parts(dir);
+    std::string part;
+    if (!dir.empty() && dir[0] == '/') {
+        partial = "/";
+    }
+    while (std::getline(parts, part, '/')) {
+        if (part.empty()) {
+            continue;
+        }
+        partial += part + "/";
+        if (::mkdir(partial.c_str(), 0755) != 0 && errno != EEXIST) {
+            return false;
+        }
+    }
+    struct stat info {};
+    return ::stat(dir.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+std::string defaultWritablePath() {
+    const char* dataHome = std::getenv("XDG_DATA_HOME");
+    if (dataHome && dataHome[0] == '/') {
+        return withTrailingSlash(dataHome) + "brickvale/";
+    }
+    const char* home = std::getenv("HOME");
+    if (home && home[0]) {
+        return withTrailingSlash(home) + ".local/share/brickvale/";
+    }
+    return "/tmp/brickvale/";
+}
+
+bool readWholeFile(const std::string& path, std::string& contents) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return false;
+    }
+    contents.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+// --- property lists ---------------------------------------------------------------------------
+
+bool parseElement(const tinyxml2::XMLElement* element, Value& out);
+
+bool parseDict(const tinyxml2::XMLElement* dict, ValueMap& out) {
+    for (const tinyxml2::XMLElement* key = dict->FirstChildElement(); key; key = key->NextSiblingElement()) {
+        if (std::strcmp(key->Name(), "key") != 0) {
+            return false;
+        }
+        const tinyxml2::XMLElement* valueElement = key->NextSiblingElement();
+        if (!valueElement) {
+            return false;
+        }
+        Value value;
+        if (!parseElement(valueElement, value)) {
+            return false;
+        }
+        const char* keyText = key->GetText();
+        out[keyText ? keyText : ""] = std::move(value);
+        key = valueElement;
+    }
+    return true;
+}
+
+bool parseElement(const tinyxml2::XMLElement* element, Value& out) {
+    const char* name = element->Name();
+    const char* text = element->GetText();
+    if (std::strcmp(name, "dict") == 0) {
+        ValueMap map;
+        if (!parseDict(element, map)) {
+            return false;
+        }
+        out = Value(std::move(map));
+    } else if (std::strcmp(name, "array") == 0) {
+        ValueVector vector;
+        for (const tinyxml2::XMLElement* item = element->FirstChildElement(); item;
+             item = item->NextSiblingElement()) {
+            Value value;
+            if (!parseElement(item, value)) {
+                return false;
+            }
+            vector.push_back(std::move(value));
+        }
+        out = Value(std::move(vector));
+    } else if (std::strcmp(name, "string") == 0 || std::strcmp(name, "date") == 0 ||
+               std::strcmp(name, "data") == 0) {
+        out = Value(std::string(text ? text : ""));
+    } else if (std::strcmp(name, "integer") == 0) {
+        out = Value(int(std::strtol(text ? text : "0", nullptr, 10)));
+    } else if (std::strcmp(name, "real") == 0) {
+        out = Value(std::strtod(text ? text : "0", nullptr));
+    } else if (std::strcmp(name, "true") == 0) {
+        out = Value(true);
+    } else if (std::strcmp(name, "false") == 0) {
+        out = Value(false);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void writeElement(tinyxml2::XMLDocument& doc, tinyxml2::XMLElement* parent, const Value& value);
+
+void writeDict(tinyxml2::XMLDocument& doc, tinyxml2::XMLElement* parent, const ValueMap& map) {
+    tinyxml2::XMLElement* dict = parent->InsertNewChildElement("dict");
+    for (const auto& [key, value] : map) {
+        if (value.isNull()) {
+            continue;
+        }
+        dict->InsertNewChildElement("key")->SetText(key.c_str());
+        writeElement(doc, dict, value);
+    }
+}
+
+void writeElement(tinyxml2::XMLDocument& doc, tinyxml2::XMLElement* parent, const Value& value) {
+    switch (value.getType()) {
+        case Value::Type::MAP:
+            writeDict(doc, parent, value.asValueMap());
+            break;
+        case Value::Type::VECTOR: {
+            tinyxml2::XMLElement* array = parent->InsertNewChildElement("array");
+            for (const Value& item : value.asValueVector()) {
+                writeElement(doc, array, item);
+            }
+            break;
+        }
+        case Value::Type::INTEGER:
+            parent->InsertNewChildElement("integer")->SetText(value.asString().c_str());
+            break;
+        case Value::Type::FLOAT:
+        case Value::Type::DOUBLE:
+            parent->InsertNewChildElement("real")->SetText(value.asString().c_str());
+            break;
+        case Value::Type::BOOLEAN:
+            parent->InsertNewChildElement(value.asBool() ? "true" : "false");
+            break;
+        case Value::Type::STRING:
+        case Value::Type::NONE:
+            parent->InsertNewChildElement("string")->SetText(value.asString().c_str());
+            break;
+    }
+}
+
+}  // namespace
+
+FileUtils* FileUtils::getInstance() {
+    if (!instance) {
+        instance = new FileUtils();
+    }
+    return instance;
+}
+
+void FileUtils::destroyInstance() {
+    delete instance;
+    instance = nullptr;
+}
+
+FileUtils::FileUtils() {
+#ifdef BRICKVALE_ASSET_PACK_DIR
+    if (BRICKVALE_ASSET_PACK_DIR[0] != '\0') {
+        _searchPaths.push_back(withTrailingSlash(BRICKVALE_ASSET_PACK_DIR));
+    }
+#endif
+}
+
+void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
+    _searchPaths.clear();
+    for (const std::string& path : paths) {
+        addSearchPath(path);
+    }
+}
+
+void FileUtils::addSearchPath(const std::string& path, bool front) {
+    const std::string dir = withTrailingSlash(path);
+    if (front) {
+        _searchPaths.insert(_searchPaths.begin(), dir);
+    } else {
+        _searchPaths.push_back(dir);
+    }
+}
+
+bool FileUtils::isAbsolutePath(const std::string& path) {
+    return !path.empty() && path[0] == '/';
+}
+
+bool FileUtils::isFileExist(const std::string& filename) const {
+    if (filename.empty()) {
+        return false;
+    }
+    if (isAbsolutePath(filename)) {
+        return isRegularFile(filename);
+    }
+    for (const std::string& dir : _searchPaths) {
+        if (isRegularFile(dir + filename)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string FileUtils::fullPathForFilename(const std::string& filename) const {
+    if (!filename.empty()) {
+        if (isAbsolutePath(filename)) {
+            if (isRegularFile(filename)) {
+                return filename;
+            }
+        } else {
+            for (const std::string& dir : _searchPaths) {
+                std::string candidate = dir + filename;
+                if (isRegularFile(candidate)) {
+                    return candidate;
+                }
+            }
+        }
+    }
+    log("FileUtils: file not found: \"%s\"", filename.c_str());
+    return "";
+}
+
+std::string FileUtils::getStringFromFile(const std::string& filename) const {
+    const std::string path = fullPathForFilename(filename);
+    std::string contents;
+    if (!path.empty() && !readWholeFile(path, contents)) {
+        log("FileUtils: cannot read %s: %s", path.c_str(), std::strerror(errno));
+        contents.clear();
+    }
+    return contents;
+}
+
+std::vector<uint8_t> FileUtils::getDataFromFile(const std::string& filename) const {
+    const std::string contents = getStringFromFile(filename);
+    return std::vector<uint8_t>(contents.begin(), contents.end());
+}
+
+ValueMap FileUtils::parseValueMap(const std::string& xml, bool* ok) {
+    tinyxml2::XMLDocument doc;
+    ValueMap map;
+    bool parsed = doc.Parse(xml.data(), xml.size()) == tinyxml2::XML_SUCCESS;
+    const tinyxml2::XMLElement* root = parsed ? doc.RootElement() : nullptr;
+    if (root && std::strcmp(root->Name(), "plist") == 0) {
+        root = root->FirstChildElement();
+    }
+    parsed = root && std::strcmp(root->Name(), "dict") == 0 && parseDict(root, map);
+    if (!parsed) {
+        map.clear();
+    }
+    if (ok) {
+        *ok = parsed;
+    }
+    return map;
+}
+
+ValueMap FileUtils::getValueMapFromFile(const std::string& filename) const {
+    const std::string path = fullPathForFilename(filename);
+    if (path.empty()) {
+        return {};
+    }
+    std::string xml;
+    if (!readWholeFile(path, xml)) {
+        log("FileUtils: cannot read %s: %s", path.c_str(), std::strerror(errno));
+        return {};
+    }
+    bool ok = false;
+    ValueMap map = parseValueMap(xml, &ok);
+    if (!ok) {
+        log("FileUtils: %s is not a property list dictionary; read as empty", path.c_str());
+    }
+    return map;
+}
+
+std::string FileUtils::serializeValueMap(const ValueMap& map) {
+    tinyxml2::XMLDocument doc;
+    doc.InsertEndChild(doc.NewDeclaration());
+    doc.InsertEndChild(
+        doc.NewUnknown("DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+                       "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\""));
+    tinyxml2::XMLElement* plist = doc.NewElement("plist");
+    plist->SetAttribute("version", "1.0");
+    doc.InsertEndChild(plist);
+    writeDict(doc, plist, map);
+    tinyxml2::XMLPrinter printer;
+    doc.Print(&printer);
+    return std::string(printer.CStr(), size_t(printer.CStrSize() > 0 ? printer.CStrSize() - 1 : 0));
+}
+
+bool FileUtils::writeValueMapToFile(const ValueMap& map, const std::string& fullPath) const {
+    return writeStringToFileAtomically(serializeValueMap(map), fullPath);
+}
+
+bool FileUtils::writeStringToFileAtomically(const std::string& contents, const std::string& fullPath) {
+    // Write a temporary file beside the target, make it durable, then swap it in: readers see the
+    // old file or the whole new one.
+    const std::string temporary = fullPath + ".tmp";
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        log("FileUtils: cannot write %s: %s", temporary.c_str(), std::strerror(errno));
+        return false;
+    }
+    size_t written = 0;
+    bool ok = true;
+    while (written < contents.size()) {
+        const ssize_t n = ::write(fd, contents.data() + written, contents.size() - written);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            ok = false;
+            break;
+        }
+        written += size_t(n);
+    }
+    ok = ok && ::fsync(fd) == 0;
+    const int savedErrno = errno;
+    ok = (::close(fd) == 0) && ok;
+    if (!ok || ::rename(temporary.c_str(), fullPath.c_str()) != 0) {
+        log("FileUtils: cannot write %s: %s", fullPath.c_str(), std::strerror(ok ? errno : savedErrno));
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    const size_t slash = fullPath.find_last_of('/');
+    const std::string dir = slash == std::string::npos ? "." : fullPath.substr(0, slash + 1);
+    const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
+    return true;
+}
+
+std::string FileUtils::getWritablePath() const {
+    if (_writablePath.empty()) {
+        _writablePath = defaultWritablePath();
+        if (!makeDirectories(_writablePath)) {
+            log("FileUtils: cannot create the writable directory %s: %s", _writablePath.c_str(),
+                std::strerror(errno));
+        }
+    }
+    return _writablePath;
+}
+
+void FileUtils::setWritablePath(const std::string& dir) {
+    _writablePath = withTrailingSlash(dir);
+    if (!_writablePath.empty() && !makeDirectories(_writablePath)) {
+        log("FileUtils: cannot create the writable directory %s: %s", _writablePath.c_str(),
+            std::strerror(errno));
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/files/Value.h"
+
+namespace engine {
+
+// Finds asset files through an ordered list of search paths and reads and writes them.
+// Relative search paths are taken from the working directory; absolute file names bypass them.
+class FileUtils {
+public:
+    static FileUtils* getInstance();
+    static void destroyInstance();
+
+    // Each entry is a directory; a trailing '/' is added when missing. The default list holds the
+    // built asset pack.
+    void setSearchPaths(const std::vector<std::string>& paths);
+    void addSearchPath(const std::string& path, bool front = false);
+    const std::vector<std::string>& getSearchPaths() const { return _searchPaths; }
+
+    // The first existing file among the search paths, or "" and one log line when there is none.
+    std::string fullPathForFilename(const std::string& filename) const;
+    // Like fullPathForFilename, without the log line.
+    bool isFileExist(const std::string& filename) const;
+    static bool isAbsolutePath(const std::string& path);
+
+    // Whole file contents; empty when the file cannot be found or read.
+    std::string getStringFromFile(const std::string& filename) const;
+    std::vector<uint8_t> getDataFromFile(const std::string& filename) const;
+
+    // An Apple XML property list whose root is a dictionary (dict, array, string, integer, real,
+    // true, false). A missing or malformed file gives an empty map and one log line.
+    ValueMap getValueMapFromFile(const std::string& filename) const;
+    // Parses property-list text; `ok` (if given) tells whether it was a well-formed dictionary.
+    static ValueMap parseValueMap(const std::string& xml, bool* ok = nullptr);
+    static std::string serializeValueMap(const ValueMap& map);
+
+    // Atomic: the file is either the old one or the complete new one, never a part.
+    bool writeValueMapToFile(const ValueMap& map, const std::string& fullPath) const;
+    static bool writeStringToFileAtomically(const std::string& contents, const std::string& fullPath);
+
+    // The per-user data directory, with a trailing '/'; created when missing. Default:
+    // $XDG_DATA_HOME/brickvale/ or ~/.local/share/brickvale/.
+    std::string getWritablePath() const;
+    void setWritablePath(const std::string& dir);
+
+private:
+    FileUtils();
+
+    std::vector<std::string> _searchPaths;
+    mutable std::string _writablePath;
+};
+
+}  // namespace engine

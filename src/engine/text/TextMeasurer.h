@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+#include "engine/base/Types.h"
+#include "engine/text/TextLayout.h"
+
+namespace engine {
+
+// Lays out UTF-8 text: explicit '\n' lines, then word wrapping at the maximum line width (breaks
+// at spaces and between CJK characters; a word wider than the line is broken between characters).
+// A missing font measures as zero.
+class TextMeasurer {
+public:
+    static TextLayout measure(const std::string& text, const TextStyle& style);
+    // The laid-out lines in `fill`, with an outline of `outline` colour when the style has one.
+    // An empty bitmap when the font is missing or the text is empty.
+    static TextBitmap render(const TextLayout& layout, const TextStyle& style, TextAlignment alignment,
+                             const Color4B& fill, const Color4B& outline);
+};
+
+}  // namespace engine

@@ -1,0 +1,67 @@
+#include "engine/textures/Texture2D.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
+#include <cstring>
+
+#include "engine/base/Log.h"
+
+namespace engine {
+
+Texture2D* Texture2D::createWithFile(const std::string& fullPath) {
+    SDL_Surface* loaded = IMG_Load(fullPath.c_str());
+    if (!loaded) {
+        log("Texture2D: cannot decode %s: %s", fullPath.c_str(), IMG_GetError());
+        return nullptr;
+    }
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (!rgba) {
+        log("Texture2D: cannot convert %s: %s", fullPath.c_str(), SDL_GetError());
+        return nullptr;
+    }
+    const int width = rgba->w;
+    const int height = rgba->h;
+    std::vector<uint8_t> pixels(size_t(width) * size_t(height) * 4);
+    SDL_LockSurface(rgba);
+    for (int row = 0; row < height; ++row) {
+        std::memcpy(pixels.data() + size_t(row) * size_t(width) * 4,
+                    static_cast<const uint8_t*>(rgba->pixels) + size_t(row) * size_t(rgba->pitch),
+                    size_t(width) * 4);
+    }
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+    auto* texture = new Texture2D(fullPath, std::move(pixels), width, height);
+    texture->autorelease();
+    return texture;
+}
+
+Texture2D* Texture2D::createWithPixels(std::vector<uint8_t> rgba, int width, int height) {
+    if (width < 0 || height < 0 || rgba.size() != size_t(width) * size_t(height) * 4) {
+        log("Texture2D: %zu bytes do not make a %dx%d RGBA image", rgba.size(), width, height);
+        return nullptr;
+    }
+    auto* texture = new Texture2D("", std::move(rgba), width, height);
+    texture->autorelease();
+    return texture;
+}
+
+Texture2D::Texture2D(std::string path, std::vector<uint8_t> rgba, int width, int height)
+    : _path(std::move(path)), _pixels(std::move(rgba)), _width(width), _height(height) {}
+
+Texture2D::~Texture2D() {
+    if (_nameDeleter && _name != 0) {
+        _nameDeleter(_name);
+    }
+}
+
+void Texture2D::setName(unsigned name, std::function<void(unsigned)> deleter) {
+    if (_nameDeleter && _name != 0 && _name != name) {
+        _nameDeleter(_name);
+    }
+    _name = name;
+    _nameDeleter = std::move(deleter);
+}
+
+}  // namespace engine

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/base/Ref.h"
+#include "engine/base/Types.h"
+
+namespace engine {
+
+// A decoded image: its pixel size and RGBA8 pixels (rows top to bottom). The GL renderer uploads
+// the pixels and stores its texture name here; headless runs only use the size.
+class Texture2D : public Ref {
+public:
+    // Decodes an image file (full path). nullptr and one log line when it cannot be decoded.
+    static Texture2D* createWithFile(const std::string& fullPath);
+    // Wraps pixels made in memory (rendered text, generated images); `rgba` holds width*height*4 bytes.
+    static Texture2D* createWithPixels(std::vector<uint8_t> rgba, int width, int height);
+
+    const std::string& getPath() const { return _path; }
+    int getPixelsWide() const { return _width; }
+    int getPixelsHigh() const { return _height; }
+    Size getContentSizeInPixels() const { return Size(float(_width), float(_height)); }
+    const std::vector<uint8_t>& getPixels() const { return _pixels; }
+
+    // The GPU copy, filled in by the renderer. The deleter runs when the texture dies.
+    unsigned getName() const { return _name; }
+    void setName(unsigned name, std::function<void(unsigned)> deleter);
+
+private:
+    Texture2D(std::string path, std::vector<uint8_t> rgba, int width, int height);
+    ~Texture2D() override;
+
+    std::string _path;
+    std::vector<uint8_t> _pixels;
+    int _width = 0;
+    int _height = 0;
+    unsigned _name = 0;
+    std::function<void(unsigned)> _nameDeleter;
+};
+
+}  // namespace engine
