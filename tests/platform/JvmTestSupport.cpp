@@ -20,10 +20,11 @@ jint JNICALL keepOutput(FILE*, const char* format, va_list args) {
 
 }  // namespace
 
-bool startTestJavaVM(const std::string& classpath) {
+bool startTestJavaVM(const std::string& classpath, const std::vector<std::string>& extra) {
     engine::jni::JavaVMOptions options;
     options.classpath = classpath;
     options.extra = {"-Xcheck:jni"};
+    options.extra.insert(options.extra.end(), extra.begin(), extra.end());
     options.printHook = keepOutput;
     return engine::jni::startJavaVM(options);
 }

@@ -1,9 +1,10 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // Starts this process's one Java VM on `classpath`, with JNI checking on and the VM's own messages kept.
-bool startTestJavaVM(const std::string& classpath);
+bool startTestJavaVM(const std::string& classpath, const std::vector<std::string>& extra = {});
 
 // The VM's messages since the last call; JNI checking writes its warnings here.
 std::string takeJavaVMOutput();
