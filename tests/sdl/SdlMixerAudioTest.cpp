@@ -10,12 +10,14 @@
 #include <thread>
 #include <vector>
 
+#include "engine/audio/AudioEngine.h"
 #include "engine/backend/sdl/SdlMixerAudio.h"
 #include "support/TempDir.h"
 
 namespace {
 
-using engine::sdl::PlaybackState;
+using engine::AudioEngine;
+using engine::AudioState;
 using engine::sdl::SdlMixerAudio;
 
 void put16(std::ofstream& out, uint16_t v) {
@@ -67,19 +69,21 @@ protected:
         setenv("SDL_AUDIODRIVER", "disk", 1);
         setenv("SDL_DISKAUDIOFILE", rawPath_.c_str(), 1);
         std::string detail;
-        audio_ = SdlMixerAudio::open(detail);
-        ASSERT_NE(audio_, nullptr) << detail;
+        auto audio = SdlMixerAudio::open(detail);
+        ASSERT_NE(audio, nullptr) << detail;
+        audio_ = audio.get();
+        AudioEngine::setBackend(std::move(audio));
     }
+    void TearDown() override { AudioEngine::end(); }
 
     // Waits for the mixing thread, not for the clock: the disk driver writes as fast as it can.
-    bool waitUntilFinished(int id) {
+    static bool waitUntilOver(int id) {
         const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (audio_->getState(id) != PlaybackState::Finished) {
+        while (AudioEngine::getState(id) != AudioState::ERROR) {
             if (std::chrono::steady_clock::now() > giveUp) {
                 return false;
             }
             std::this_thread::yield();
-            audio_->update();
         }
         return true;
     }
@@ -92,90 +96,91 @@ protected:
 
     bvtest::TempDir dir_;
     std::string rawPath_;
-    std::unique_ptr<SdlMixerAudio> audio_;
+    SdlMixerAudio* audio_ = nullptr;  // owned by the audio engine
 };
 
-TEST_F(SdlMixerAudioTest, EffectReachesTheDeviceAndFinishes) {
-    const int id = audio_->play(wav("tone.wav", 0.1f), false, 1.0f);
-    ASSERT_GT(id, 0);
-    EXPECT_FALSE(audio_->isMusic(id));
-    ASSERT_TRUE(waitUntilFinished(id));
-    audio_.reset();  // closes the device and with it the disk file
-    EXPECT_GT(peakOf(rawPath_), 6000);
-}
-
-TEST_F(SdlMixerAudioTest, SilentVolumeWritesSilence) {
-    const int id = audio_->play(wav("tone.wav", 0.1f), false, 0.0f);
-    ASSERT_GT(id, 0);
-    ASSERT_TRUE(waitUntilFinished(id));
-    audio_.reset();
-    EXPECT_EQ(peakOf(rawPath_), 0);
-}
-
-TEST_F(SdlMixerAudioTest, StatesThroughPauseResumeAndStop) {
-    const std::string tone = wav("tone.wav", 0.2f);
-    const int a = audio_->play(tone, true, 0.5f);
-    const int b = audio_->play(tone, true, 1.0f);
-    ASSERT_GT(a, 0);
-    ASSERT_GT(b, a);
-    EXPECT_EQ(audio_->getState(a), PlaybackState::Playing);
-    EXPECT_FLOAT_EQ(audio_->getVolume(a), 0.5f);
-
-    audio_->pause(a);
-    EXPECT_EQ(audio_->getState(a), PlaybackState::Paused);
-    EXPECT_EQ(audio_->getState(b), PlaybackState::Playing);
-    audio_->pauseAll();
-    EXPECT_EQ(audio_->getState(b), PlaybackState::Paused);
-    audio_->resumeAll();
-    EXPECT_EQ(audio_->getState(a), PlaybackState::Playing);
-    EXPECT_EQ(audio_->getState(b), PlaybackState::Playing);
-
-    audio_->setVolume(b, 3.0f);
-    EXPECT_FLOAT_EQ(audio_->getVolume(b), 1.0f);
-    audio_->stop(a);
-    EXPECT_EQ(audio_->getState(a), PlaybackState::Finished);
-    EXPECT_EQ(audio_->getVolume(a), 0.0f);
-    audio_->stopAll();
-    EXPECT_EQ(audio_->getState(b), PlaybackState::Finished);
-    EXPECT_EQ(audio_->play(dir_.path() + "/missing.wav", false, 1.0f), -1);
-}
-
-TEST_F(SdlMixerAudioTest, ReusedChannelKeepsTheNewPlayAlive) {
-    const std::string tone = wav("tone.wav", 0.2f);
-    // Fill every channel, stop them all, then play again before collecting the ends: the late
-    // ends of the old plays must not end the new ones.
-    std::vector<int> first;
-    for (int i = 0; i < 16; ++i) {
-        first.push_back(audio_->play(tone, true, 1.0f));
-    }
-    audio_->stopAll();
-    const int again = audio_->play(tone, true, 1.0f);
-    audio_->update();
-    EXPECT_EQ(audio_->getState(again), PlaybackState::Playing);
-    for (int id : first) {
-        EXPECT_EQ(audio_->getState(id), PlaybackState::Finished);
+TEST_F(SdlMixerAudioTest, EffectReachesTheDeviceAtItsVolume) {
+    struct Case {
+        float volume;
+        int minPeak, maxPeak;  // the tone's own peak is 12000
+    };
+    for (const Case& c : {Case{1.0f, 11000, 13000}, Case{0.5f, 5000, 7000}, Case{0.0f, 0, 0}}) {
+        SCOPED_TRACE(c.volume);
+        TearDown();
+        SetUp();
+        const int id = AudioEngine::play2d(wav("tone.wav", 0.1f), false, c.volume);
+        ASSERT_GE(id, 0);
+        EXPECT_EQ(AudioEngine::getState(id), AudioState::PLAYING);
+        ASSERT_TRUE(waitUntilOver(id));
+        AudioEngine::end();  // closes the device and with it the disk file
+        const int peak = peakOf(rawPath_);
+        EXPECT_GE(peak, c.minPeak);
+        EXPECT_LE(peak, c.maxPeak);
     }
 }
 
-TEST_F(SdlMixerAudioTest, LongLoopStreamsAsTheOneMusicTrack) {
+TEST_F(SdlMixerAudioTest, PausedAndLoopingPlaysDoNotEnd) {
+    const std::string blip = wav("blip.wav", 0.05f);
+    const std::string tone = wav("tone.wav", 2.0f);  // long enough to be paused before it ends
+    const int looping = AudioEngine::play2d(blip, true);
+    const int paused = AudioEngine::play2d(tone, false);
+    const int marker = AudioEngine::play2d(blip, false);
+    AudioEngine::pause(paused);
+    ASSERT_TRUE(waitUntilOver(marker));
+    EXPECT_EQ(AudioEngine::getState(looping), AudioState::PLAYING);
+    EXPECT_EQ(AudioEngine::getState(paused), AudioState::PAUSED);
+    AudioEngine::pauseAll();
+    AudioEngine::resumeAll();
+    ASSERT_TRUE(waitUntilOver(paused));
+    EXPECT_EQ(AudioEngine::getState(looping), AudioState::PLAYING);
+    AudioEngine::stop(looping);
+    EXPECT_EQ(AudioEngine::getState(looping), AudioState::ERROR);
+    EXPECT_FALSE(audio_->start(99, "x", dir_.path() + "/missing.wav", false, 1));
+}
+
+TEST_F(SdlMixerAudioTest, StoppedPlaysAreNotReportedAndChannelsAreNotConfused) {
+    const std::string tone = wav("tone.wav", 0.2f);
+    // More plays than channels at first; stop them all, then start again at once: the late ends of
+    // the stopped plays must neither be reported nor end the new plays on their channels.
+    for (int id = 0; id < 20; ++id) {
+        ASSERT_TRUE(audio_->start(id, "tone.wav", tone, true, 1));
+    }
+    for (int id = 0; id < 20; ++id) {
+        audio_->stop(id);
+    }
+    for (int id = 20; id < 40; ++id) {
+        ASSERT_TRUE(audio_->start(id, "tone.wav", tone, true, 1));
+    }
+    EXPECT_TRUE(audio_->takeFinished().empty());
+    for (int id = 20; id < 40; ++id) {
+        audio_->stop(id);
+    }
+    EXPECT_TRUE(audio_->takeFinished().empty());
+}
+
+TEST_F(SdlMixerAudioTest, OnlyLongLoopsStreamAsTheOneMusicTrack) {
     // Seven seconds of 22 kHz 16-bit mono are larger than the streaming threshold.
     const std::string song = wav("song.wav", 7.0f);
     const std::string other = wav("other.wav", 7.0f);
-    const int music = audio_->play(song, true, 1.0f);
-    ASSERT_GT(music, 0);
-    EXPECT_TRUE(audio_->isMusic(music));
-    EXPECT_FALSE(audio_->isMusic(audio_->play(song, false, 1.0f)));
-
-    audio_->pauseAll();
-    EXPECT_EQ(audio_->getState(music), PlaybackState::Paused);
-    audio_->resumeAll();
-    EXPECT_EQ(audio_->getState(music), PlaybackState::Playing);
-
-    const int next = audio_->play(other, true, 0.25f);
-    EXPECT_TRUE(audio_->isMusic(next));
-    EXPECT_EQ(audio_->getState(music), PlaybackState::Finished);
-    audio_->update();
-    EXPECT_EQ(audio_->getState(next), PlaybackState::Playing);
+    const std::string tone = wav("tone.wav", 0.5f);
+    struct Case {
+        std::string path;
+        bool loop;
+        bool music;
+    };
+    int id = 100;
+    for (const Case& c : {Case{song, false, false}, Case{tone, true, false}, Case{song, true, true}}) {
+        ASSERT_TRUE(audio_->start(++id, "f", c.path, c.loop, 1));
+        EXPECT_EQ(audio_->isMusic(id), c.music) << c.path << " loop " << c.loop;
+    }
+    const int song1 = id;
+    audio_->pause(song1);
+    audio_->resume(song1);
+    EXPECT_TRUE(audio_->takeFinished().empty());
+    ASSERT_TRUE(audio_->start(++id, "f", other, true, 0.25f));
+    EXPECT_TRUE(audio_->isMusic(id));
+    EXPECT_FALSE(audio_->isMusic(song1));
+    EXPECT_EQ(audio_->takeFinished(), std::vector<int>{song1});
 }
 
 }  // namespace

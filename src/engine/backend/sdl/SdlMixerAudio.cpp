@@ -2,8 +2,8 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
-
 #include <sys/stat.h>
+
 #include <algorithm>
 #include <atomic>
 #include <mutex>
@@ -70,10 +70,10 @@ std::unique_ptr<SdlMixerAudio> SdlMixerAudio::open(std::string& detail) {
         ends().channels.clear();
     }
     ends().music = false;
-    self->channelOwner_.assign(static_cast<size_t>(Mix_AllocateChannels(kInitialChannels)), 0);
+    self->channelOwner_.assign(static_cast<size_t>(Mix_AllocateChannels(kInitialChannels)), -1);
     Mix_ChannelFinished(onChannelFinished);
     Mix_HookMusicFinished(onMusicFinished);
-    engine::log("audio: %s", SDL_GetCurrentAudioDriver());
+    engine::log("audio: SDL_mixer on the %s driver", SDL_GetCurrentAudioDriver());
     return self;
 }
 
@@ -93,32 +93,35 @@ SdlMixerAudio::~SdlMixerAudio() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-int SdlMixerAudio::play(const std::string& fullPath, bool loop, float volume) {
-    update();
-    volume = std::clamp(volume, 0.0f, 1.0f);
+bool SdlMixerAudio::start(int id, const std::string& /*file*/, const std::string& fullPath, bool loop,
+                          float volume) {
+    collectEnds();
     if (loop && fileBytes(fullPath) >= kStreamBytes) {
-        return playMusic(fullPath, volume);
+        return startMusic(id, fullPath, volume);
     }
-    return playEffect(fullPath, loop, volume);
+    return startEffect(id, fullPath, loop, volume);
 }
 
-int SdlMixerAudio::playMusic(const std::string& fullPath, float volume) {
-    endMusic();
+bool SdlMixerAudio::startMusic(int id, const std::string& fullPath, float volume) {
+    if (music_ != nullptr) {
+        // The engine still counts the older track as playing; tell it that it ended.
+        finished_.push_back(musicId_);
+        endMusic();
+    }
     music_ = Mix_LoadMUS(fullPath.c_str());
     if (music_ == nullptr) {
         engine::log("audio: cannot play %s: %s", fullPath.c_str(), Mix_GetError());
-        return -1;
+        return false;
     }
     Mix_VolumeMusic(mixVolume(volume));
     if (Mix_PlayMusic(music_, -1) != 0) {
         engine::log("audio: cannot play %s: %s", fullPath.c_str(), Mix_GetError());
         Mix_FreeMusic(music_);
         music_ = nullptr;
-        return -1;
+        return false;
     }
-    musicId_ = nextId_++;
-    playbacks_[musicId_] = Playback{-1, volume, false};
-    return musicId_;
+    musicId_ = id;
+    return true;
 }
 
 void SdlMixerAudio::endMusic() {
@@ -129,27 +132,25 @@ void SdlMixerAudio::endMusic() {
     Mix_FreeMusic(music_);
     music_ = nullptr;
     ends().music = false;
-    playbacks_.erase(musicId_);
-    musicId_ = 0;
+    musicId_ = -1;
 }
 
-int SdlMixerAudio::playEffect(const std::string& fullPath, bool loop, float volume) {
+bool SdlMixerAudio::startEffect(int id, const std::string& fullPath, bool loop, float volume) {
     Mix_Chunk* chunk = chunkFor(fullPath);
     if (chunk == nullptr) {
-        return -1;
+        return false;
     }
-    // A channel is reused only after the main thread has seen its previous play end, so an end
-    // reported late can never be taken for the end of a newer play.
+    // A channel is reused only after the main thread has collected the end of its previous play, so
+    // an end reported late can never be taken for the end of a newer play.
     const int channel = freeChannel();
     Mix_Volume(channel, mixVolume(volume));
     if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) != channel) {
         engine::log("audio: cannot play %s: %s", fullPath.c_str(), Mix_GetError());
-        return -1;
+        return false;
     }
-    const int id = nextId_++;
     channelOwner_[static_cast<size_t>(channel)] = id;
-    playbacks_[id] = Playback{channel, volume, false};
-    return id;
+    channelOf_[id] = channel;
+    return true;
 }
 
 Mix_Chunk* SdlMixerAudio::chunkFor(const std::string& fullPath) {
@@ -168,16 +169,16 @@ Mix_Chunk* SdlMixerAudio::chunkFor(const std::string& fullPath) {
 
 int SdlMixerAudio::freeChannel() {
     for (size_t c = 0; c < channelOwner_.size(); ++c) {
-        if (channelOwner_[c] == 0 && Mix_Playing(static_cast<int>(c)) == 0) {
+        if (channelOwner_[c] < 0 && Mix_Playing(static_cast<int>(c)) == 0) {
             return static_cast<int>(c);
         }
     }
     const int first = static_cast<int>(channelOwner_.size());
-    channelOwner_.resize(static_cast<size_t>(Mix_AllocateChannels(first * 2)), 0);
+    channelOwner_.resize(static_cast<size_t>(Mix_AllocateChannels(first * 2)), -1);
     return first;
 }
 
-void SdlMixerAudio::update() {
+void SdlMixerAudio::collectEnds() {
     std::vector<int> ended;
     {
         std::lock_guard<std::mutex> lock(ends().mutex);
@@ -188,105 +189,62 @@ void SdlMixerAudio::update() {
             continue;
         }
         int& owner = channelOwner_[static_cast<size_t>(channel)];
-        playbacks_.erase(owner);
-        owner = 0;
+        // A stopped play has already left channelOf_: its end is no news to the engine.
+        if (owner >= 0 && channelOf_.erase(owner) > 0) {
+            finished_.push_back(owner);
+        }
+        owner = -1;
     }
     if (ends().music.exchange(false) && music_ != nullptr && Mix_PlayingMusic() == 0) {
+        finished_.push_back(musicId_);
         endMusic();
     }
+}
+
+std::vector<int> SdlMixerAudio::takeFinished() {
+    collectEnds();
+    std::vector<int> out;
+    out.swap(finished_);
+    return out;
 }
 
 void SdlMixerAudio::stop(int id) {
-    auto found = playbacks_.find(id);
-    if (found == playbacks_.end()) {
-        return;
-    }
-    if (found->second.channel < 0) {
+    if (isMusic(id)) {
         endMusic();
         return;
     }
-    // The channel stays owned until its end is collected in update().
-    Mix_HaltChannel(found->second.channel);
-    playbacks_.erase(found);
-}
-
-void SdlMixerAudio::stopAll() {
-    endMusic();
-    Mix_HaltChannel(-1);
-    playbacks_.clear();
+    auto found = channelOf_.find(id);
+    if (found == channelOf_.end()) {
+        return;
+    }
+    const int channel = found->second;
+    channelOf_.erase(found);
+    // The channel stays owned until its end is collected.
+    Mix_HaltChannel(channel);
 }
 
 void SdlMixerAudio::pause(int id) {
-    auto found = playbacks_.find(id);
-    if (found == playbacks_.end() || found->second.paused) {
-        return;
-    }
-    found->second.paused = true;
-    if (found->second.channel < 0) {
+    if (isMusic(id)) {
         Mix_PauseMusic();
-    } else {
-        Mix_Pause(found->second.channel);
+    } else if (auto found = channelOf_.find(id); found != channelOf_.end()) {
+        Mix_Pause(found->second);
     }
 }
 
 void SdlMixerAudio::resume(int id) {
-    auto found = playbacks_.find(id);
-    if (found == playbacks_.end() || !found->second.paused) {
-        return;
-    }
-    found->second.paused = false;
-    if (found->second.channel < 0) {
+    if (isMusic(id)) {
         Mix_ResumeMusic();
-    } else {
-        Mix_Resume(found->second.channel);
-    }
-}
-
-void SdlMixerAudio::pauseAll() {
-    for (auto& entry : playbacks_) {
-        pause(entry.first);
-    }
-}
-
-void SdlMixerAudio::resumeAll() {
-    for (auto& entry : playbacks_) {
-        resume(entry.first);
+    } else if (auto found = channelOf_.find(id); found != channelOf_.end()) {
+        Mix_Resume(found->second);
     }
 }
 
 void SdlMixerAudio::setVolume(int id, float volume) {
-    auto found = playbacks_.find(id);
-    if (found == playbacks_.end()) {
-        return;
+    if (isMusic(id)) {
+        Mix_VolumeMusic(mixVolume(volume));
+    } else if (auto found = channelOf_.find(id); found != channelOf_.end()) {
+        Mix_Volume(found->second, mixVolume(volume));
     }
-    found->second.volume = std::clamp(volume, 0.0f, 1.0f);
-    applyVolume(found->second);
-}
-
-void SdlMixerAudio::applyVolume(const Playback& playback) const {
-    if (playback.channel < 0) {
-        Mix_VolumeMusic(mixVolume(playback.volume));
-    } else {
-        Mix_Volume(playback.channel, mixVolume(playback.volume));
-    }
-}
-
-float SdlMixerAudio::getVolume(int id) const {
-    auto found = playbacks_.find(id);
-    return found == playbacks_.end() ? 0.0f : found->second.volume;
-}
-
-PlaybackState SdlMixerAudio::getState(int id) const {
-    auto found = playbacks_.find(id);
-    if (found == playbacks_.end()) {
-        return PlaybackState::Finished;
-    }
-    return found->second.paused ? PlaybackState::Paused : PlaybackState::Playing;
-}
-
-bool SdlMixerAudio::isMusic(int id) const {
-    auto found = playbacks_.find(id);
-    return found != playbacks_.end() && found->second.channel < 0;
 }
 
 }  // namespace engine::sdl

@@ -1,0 +1,129 @@
+#include "engine/backend/sdl/SdlInput.h"
+
+#include <SDL_touch.h>
+
+namespace engine::sdl {
+
+namespace {
+
+std::optional<KeyInput> keyOf(SDL_Keycode code) {
+    switch (code) {
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK:
+            return KeyInput::Back;
+        case SDLK_LEFT:
+            return KeyInput::Left;
+        case SDLK_RIGHT:
+            return KeyInput::Right;
+        case SDLK_UP:
+            return KeyInput::Up;
+        case SDLK_DOWN:
+            return KeyInput::Down;
+        case SDLK_p:
+            return KeyInput::P;
+        default:
+            return std::nullopt;
+    }
+}
+
+bool repeats(KeyInput key) {
+    return key == KeyInput::Left || key == KeyInput::Right || key == KeyInput::Up || key == KeyInput::Down;
+}
+
+std::optional<LifeInput> lifeOf(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_QUIT:
+        case SDL_APP_TERMINATING:
+            return LifeInput::Quit;
+        case SDL_APP_WILLENTERBACKGROUND:
+            return LifeInput::Background;
+        case SDL_APP_DIDENTERFOREGROUND:
+            return LifeInput::Foreground;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                return LifeInput::Background;
+            }
+            if (event.window.event == SDL_WINDOWEVENT_RESTORED) {
+                return LifeInput::Foreground;
+            }
+            return std::nullopt;
+        default:
+            return std::nullopt;
+    }
+}
+
+}  // namespace
+
+Translated SdlInput::translate(const SDL_Event& event, const DesignMapping& mapping) {
+    Translated out;
+    out.life = lifeOf(event);
+    if (out.life && holder_ != Holder::None) {
+        // A finger still down when the application leaves will never be lifted here.
+        holder_ = Holder::None;
+        out.pointer = PointerInput{PointerPhase::Cancelled, last_};
+        return out;
+    }
+    if (out.life) {
+        return out;
+    }
+    if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) {
+        const auto key = keyOf(event.key.keysym.sym);
+        const bool pressed = event.type == SDL_KEYDOWN;
+        if (key && !(pressed && event.key.repeat != 0 && !repeats(*key))) {
+            out.key = KeyPress{*key, pressed};
+        }
+        return out;
+    }
+    out.pointer = pointerFrom(event, mapping);
+    if (out.pointer) {
+        last_ = out.pointer->location;
+    }
+    return out;
+}
+
+std::optional<PointerInput> SdlInput::pointerFrom(const SDL_Event& event, const DesignMapping& mapping) {
+    switch (event.type) {
+        case SDL_MOUSEBUTTONDOWN:
+            // Touches also arrive as synthetic mouse events; the finger events stand for them.
+            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT ||
+                holder_ != Holder::None) {
+                return std::nullopt;
+            }
+            holder_ = Holder::Mouse;
+            return PointerInput{PointerPhase::Began, mapping.fromWindow(event.button.x, event.button.y)};
+        case SDL_MOUSEMOTION:
+            if (event.motion.which == SDL_TOUCH_MOUSEID || holder_ != Holder::Mouse) {
+                return std::nullopt;
+            }
+            return PointerInput{PointerPhase::Moved, mapping.fromWindow(event.motion.x, event.motion.y)};
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT ||
+                holder_ != Holder::Mouse) {
+                return std::nullopt;
+            }
+            holder_ = Holder::None;
+            return PointerInput{PointerPhase::Ended, mapping.fromWindow(event.button.x, event.button.y)};
+        case SDL_FINGERDOWN:
+            if (holder_ != Holder::None) {
+                return std::nullopt;
+            }
+            holder_ = Holder::Finger;
+            finger_ = event.tfinger.fingerId;
+            return PointerInput{PointerPhase::Began, mapping.fromFraction(event.tfinger.x, event.tfinger.y)};
+        case SDL_FINGERMOTION:
+            if (holder_ != Holder::Finger || event.tfinger.fingerId != finger_) {
+                return std::nullopt;
+            }
+            return PointerInput{PointerPhase::Moved, mapping.fromFraction(event.tfinger.x, event.tfinger.y)};
+        case SDL_FINGERUP:
+            if (holder_ != Holder::Finger || event.tfinger.fingerId != finger_) {
+                return std::nullopt;
+            }
+            holder_ = Holder::None;
+            return PointerInput{PointerPhase::Ended, mapping.fromFraction(event.tfinger.x, event.tfinger.y)};
+        default:
+            return std::nullopt;
+    }
+}
+
+}  // namespace engine::sdl

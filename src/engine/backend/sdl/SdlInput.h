@@ -1,0 +1,61 @@
+#pragma once
+
+#include <SDL_events.h>
+
+#include <optional>
+
+#include "engine/base/Types.h"
+
+namespace engine::sdl {
+
+// Window coordinates to design units: the design width fills the window width, y grows upward.
+struct DesignMapping {
+    float windowWidth = 450;  // screen coordinates, the unit of mouse events
+    float windowHeight = 800;
+    float designWidth = 750;
+
+    float scale() const { return designWidth / windowWidth; }
+    float designHeight() const { return windowHeight * scale(); }
+    Vec2 fromWindow(float x, float y) const { return {x * scale(), (windowHeight - y) * scale()}; }
+    // Touch events carry positions as fractions of the window.
+    Vec2 fromFraction(float fx, float fy) const { return {fx * designWidth, (1 - fy) * designHeight()}; }
+};
+
+enum class PointerPhase { Began, Moved, Ended, Cancelled };
+struct PointerInput {
+    PointerPhase phase;
+    Vec2 location;  // design units
+};
+
+enum class KeyInput { Back, Left, Right, Up, Down, P };
+struct KeyPress {
+    KeyInput key;
+    bool pressed;  // false: released
+};
+
+enum class LifeInput { Background, Foreground, Quit };
+
+struct Translated {
+    std::optional<PointerInput> pointer;
+    std::optional<KeyPress> key;
+    std::optional<LifeInput> life;
+};
+
+// Turns SDL's events into the one finger, the game's keys and the application's life events. The
+// mouse (left button) and the first finger on the screen are the same single pointer: while one
+// holds it, the other is ignored.
+class SdlInput {
+public:
+    Translated translate(const SDL_Event& event, const DesignMapping& mapping);
+    bool isPointerDown() const { return holder_ != Holder::None; }
+
+private:
+    enum class Holder { None, Mouse, Finger };
+    std::optional<PointerInput> pointerFrom(const SDL_Event& event, const DesignMapping& mapping);
+
+    Holder holder_ = Holder::None;
+    SDL_FingerID finger_ = 0;
+    Vec2 last_;
+};
+
+}  // namespace engine::sdl

@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include <SDL_touch.h>
+
+#include <vector>
+
+#include "engine/backend/sdl/SdlInput.h"
+
+namespace {
+
+using namespace engine::sdl;
+
+SDL_Event mouseButton(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT, Uint32 which = 0) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.x = x;
+    e.button.y = y;
+    e.button.button = button;
+    e.button.which = which;
+    return e;
+}
+
+SDL_Event mouseMove(int x, int y, Uint32 which = 0) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = x;
+    e.motion.y = y;
+    e.motion.which = which;
+    return e;
+}
+
+SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    return e;
+}
+
+SDL_Event key(Uint32 type, SDL_Keycode sym, Uint8 repeat = 0) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.sym = sym;
+    e.key.repeat = repeat;
+    return e;
+}
+
+SDL_Event windowEvent(Uint8 what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = what;
+    return e;
+}
+
+SDL_Event plain(Uint32 type) {
+    SDL_Event e{};
+    e.type = type;
+    return e;
+}
+
+TEST(DesignMappingTest, WidthFillsAndYGrowsUpward) {
+    struct Case {
+        float w, h;      // window
+        float x, y;      // window point
+        float dx, dy;    // design point
+        float visibleH;  // design height
+    };
+    for (const Case& c :
+         {Case{450, 800, 0, 0, 0, 1333.3333f, 1333.3333f}, Case{450, 800, 450, 800, 750, 0, 1333.3333f},
+          Case{450, 800, 90, 600, 150, 333.3333f, 1333.3333f}, Case{375, 667, 187.5f, 333.5f, 375, 667, 1334},
+          Case{900, 1600, 300, 400, 250, 1000, 1333.3333f}}) {
+        const DesignMapping m{c.w, c.h};
+        const engine::Vec2 p = m.fromWindow(c.x, c.y);
+        EXPECT_NEAR(p.x, c.dx, 1e-3) << c.w << "x" << c.h;
+        EXPECT_NEAR(p.y, c.dy, 1e-3) << c.w << "x" << c.h;
+        EXPECT_NEAR(m.designHeight(), c.visibleH, 1e-3);
+    }
+    const DesignMapping m{450, 800};
+    EXPECT_NEAR(m.fromFraction(0.2f, 0.75f).x, 150, 1e-3);
+    EXPECT_NEAR(m.fromFraction(0.2f, 0.75f).y, 333.3333f, 1e-3);
+}
+
+struct Expect {
+    std::optional<PointerPhase> phase;
+    float x = 0, y = 0;
+};
+
+void expectPointers(const std::vector<std::pair<SDL_Event, Expect>>& steps) {
+    SdlInput input;
+    const DesignMapping m{450, 800};
+    for (size_t i = 0; i < steps.size(); ++i) {
+        SCOPED_TRACE("step " + std::to_string(i));
+        const Translated t = input.translate(steps[i].first, m);
+        const Expect& e = steps[i].second;
+        ASSERT_EQ(t.pointer.has_value(), e.phase.has_value());
+        if (e.phase) {
+            EXPECT_EQ(t.pointer->phase, *e.phase);
+            EXPECT_NEAR(t.pointer->location.x, e.x, 1e-3);
+            EXPECT_NEAR(t.pointer->location.y, e.y, 1e-3);
+        }
+    }
+}
+
+TEST(SdlInputTest, MouseIsTheFingerWhileTheLeftButtonIsDown) {
+    expectPointers({
+        {mouseMove(10, 10), {}},  // hovering is no touch
+        {mouseButton(SDL_MOUSEBUTTONDOWN, 90, 200, SDL_BUTTON_RIGHT), {}},
+        {mouseButton(SDL_MOUSEBUTTONDOWN, 90, 200), {PointerPhase::Began, 150, 1000}},
+        {mouseMove(180, 200), {PointerPhase::Moved, 300, 1000}},
+        {finger(SDL_FINGERDOWN, 7, 0.5f, 0.5f), {}},  // the mouse holds the pointer
+        {mouseButton(SDL_MOUSEBUTTONUP, 180, 400), {PointerPhase::Ended, 300, 666.6667f}},
+        {mouseMove(10, 10), {}},
+    });
+}
+
+TEST(SdlInputTest, FirstFingerOnlyAndNoDoubleFromSyntheticMouse) {
+    expectPointers({
+        {finger(SDL_FINGERDOWN, 3, 0.1f, 0.25f), {PointerPhase::Began, 75, 1000}},
+        {mouseButton(SDL_MOUSEBUTTONDOWN, 45, 200, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID), {}},
+        {finger(SDL_FINGERDOWN, 4, 0.9f, 0.9f), {}},
+        {finger(SDL_FINGERMOTION, 4, 0.8f, 0.8f), {}},
+        {finger(SDL_FINGERMOTION, 3, 0.2f, 0.25f), {PointerPhase::Moved, 150, 1000}},
+        {finger(SDL_FINGERUP, 4, 0.8f, 0.8f), {}},
+        {finger(SDL_FINGERUP, 3, 0.2f, 0.5f), {PointerPhase::Ended, 150, 666.6667f}},
+        {mouseButton(SDL_MOUSEBUTTONUP, 45, 200, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID), {}},
+        {finger(SDL_FINGERDOWN, 4, 0.0f, 1.0f), {PointerPhase::Began, 0, 0}},
+    });
+}
+
+TEST(SdlInputTest, LeavingCancelsAHeldPointer) {
+    expectPointers({
+        {mouseButton(SDL_MOUSEBUTTONDOWN, 90, 200), {PointerPhase::Began, 150, 1000}},
+        {windowEvent(SDL_WINDOWEVENT_MINIMIZED), {PointerPhase::Cancelled, 150, 1000}},
+        {mouseButton(SDL_MOUSEBUTTONUP, 90, 200), {}},
+    });
+}
+
+TEST(SdlInputTest, KeysAndLifeEvents) {
+    struct Case {
+        SDL_Event event;
+        std::optional<KeyPress> key;
+        std::optional<LifeInput> life;
+    };
+    const std::vector<Case> cases = {
+        {key(SDL_KEYDOWN, SDLK_ESCAPE), KeyPress{KeyInput::Back, true}, {}},
+        {key(SDL_KEYUP, SDLK_ESCAPE), KeyPress{KeyInput::Back, false}, {}},
+        {key(SDL_KEYUP, SDLK_AC_BACK), KeyPress{KeyInput::Back, false}, {}},
+        {key(SDL_KEYDOWN, SDLK_ESCAPE, 1), {}, {}},  // holding the back key does not repeat it
+        {key(SDL_KEYDOWN, SDLK_LEFT), KeyPress{KeyInput::Left, true}, {}},
+        {key(SDL_KEYDOWN, SDLK_LEFT, 1), KeyPress{KeyInput::Left, true}, {}},
+        {key(SDL_KEYDOWN, SDLK_RIGHT), KeyPress{KeyInput::Right, true}, {}},
+        {key(SDL_KEYDOWN, SDLK_UP), KeyPress{KeyInput::Up, true}, {}},
+        {key(SDL_KEYUP, SDLK_DOWN), KeyPress{KeyInput::Down, false}, {}},
+        {key(SDL_KEYDOWN, SDLK_p), KeyPress{KeyInput::P, true}, {}},
+        {key(SDL_KEYDOWN, SDLK_p, 1), {}, {}},
+        {key(SDL_KEYDOWN, SDLK_q), {}, {}},
+        {windowEvent(SDL_WINDOWEVENT_MINIMIZED), {}, LifeInput::Background},
+        {windowEvent(SDL_WINDOWEVENT_RESTORED), {}, LifeInput::Foreground},
+        {windowEvent(SDL_WINDOWEVENT_FOCUS_LOST), {}, {}},  // the window is still in sight
+        {plain(SDL_APP_WILLENTERBACKGROUND), {}, LifeInput::Background},
+        {plain(SDL_APP_DIDENTERFOREGROUND), {}, LifeInput::Foreground},
+        {plain(SDL_QUIT), {}, LifeInput::Quit},
+    };
+    SdlInput input;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE("case " + std::to_string(i));
+        const Translated t = input.translate(cases[i].event, DesignMapping{});
+        ASSERT_EQ(t.key.has_value(), cases[i].key.has_value());
+        if (t.key) {
+            EXPECT_EQ(t.key->key, cases[i].key->key);
+            EXPECT_EQ(t.key->pressed, cases[i].key->pressed);
+        }
+        EXPECT_EQ(t.life, cases[i].life);
+        EXPECT_FALSE(t.pointer.has_value());
+    }
+}
+
+}  // namespace
