@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "JvmTestSupport.h"
@@ -292,6 +293,25 @@ TEST_F(BridgeTest, CallsLeaveNoLocalReferencesBehind) {
         }
         engine::jni::getEnv()->GetVersion();
     });
+}
+
+// A thread the VM does not know is attached for its calls and detached when it ends.
+TEST_F(BridgeTest, OtherThreadsAreAttachedAndDetached) {
+    const int javaThreadsBefore = callStaticIntMethod("java/lang/Thread", "activeCount", "()I");
+    bool wasDetached = false;
+    int answer = 0;
+    bool attachedAfter = false;
+    std::thread worker([&] {
+        void* env = nullptr;
+        wasDetached = engine::jni::getJavaVM()->GetEnv(&env, JNI_VERSION_1_6) == JNI_EDETACHED;
+        answer = callStaticIntMethod(kClass, "sum", "(II)I", 20, 22);
+        attachedAfter = engine::jni::getJavaVM()->GetEnv(&env, JNI_VERSION_1_6) == JNI_OK;
+    });
+    worker.join();
+    EXPECT_TRUE(wasDetached);
+    EXPECT_EQ(answer, 42);
+    EXPECT_TRUE(attachedAfter);
+    EXPECT_EQ(callStaticIntMethod("java/lang/Thread", "activeCount", "()I"), javaThreadsBefore);
 }
 
 }  // namespace
