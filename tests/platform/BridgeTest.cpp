@@ -177,6 +177,16 @@ TEST_F(BridgeTest, JavaExceptionsAreSurvived) {
     callStaticVoidMethod(kClass, "reset", "()V");
     answerFlag("isShowAboutBtn", true);
     EXPECT_TRUE(PlatformHandler::isShowAboutBtn());
+
+    // An exception some other code left pending is reported and does not spoil the next call.
+    JNIEnv* env = engine::jni::getEnv();
+    jclass error = env->FindClass("java/lang/IllegalArgumentException");
+    env->ThrowNew(error, "left behind");
+    env->DeleteLocalRef(error);
+    log.clear();
+    EXPECT_TRUE(PlatformHandler::isShowAboutBtn());
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].find("left behind"), std::string::npos) << log[0];
 }
 
 TEST_F(BridgeTest, CallbacksFromJavaActOnTheAdvertisementStateAtOnce) {

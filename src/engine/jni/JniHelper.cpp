@@ -199,6 +199,8 @@ StaticMethod::StaticMethod(const char* className, const char* name, const char* 
     if (!_env) {
         return;
     }
+    // JNI may not be used with an exception pending; one left by other code is reported, not inherited.
+    clearPendingException(_env, "an earlier Java call");
     _class = _env->FindClass(className);
     if (!_class) {
         _env->ExceptionClear();
