@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "engine/files/UserDefault.h"
+
 namespace {
 
 constexpr int kChangeCode = 1;
@@ -10,21 +12,9 @@ constexpr char kPresenceMarker[] = "isHavaSaveFileXml_tq";
 
 GameData* instance = nullptr;
 
-// TEMPORARY: the settings store is not in the tree yet. Until it is, reads give the defaults and
-// nothing is persisted.
-int storeGetInteger(const char* /*key*/, int fallback) {
-    return fallback;
+engine::UserDefault* store() {
+    return engine::UserDefault::getInstance();
 }
-bool storeGetBool(const char* /*key*/, bool fallback) {
-    return fallback;
-}
-std::string storeGetString(const char* /*key*/, const std::string& fallback) {
-    return fallback;
-}
-void storeSetInteger(const char* /*key*/, int /*value*/) {}
-void storeSetBool(const char* /*key*/, bool /*value*/) {}
-void storeSetString(const char* /*key*/, const std::string& /*value*/) {}
-void storeFlush() {}
 
 }  // namespace
 
@@ -44,22 +34,22 @@ void GameData::releaseInstance() {
 }
 
 void GameData::readData() {
-    if (storeGetInteger(kPresenceMarker, 0) != 0) {
-        _highScore = storeGetInteger(data_HighScore, 0);
-        _isNeedHelp = storeGetBool(data_IsNeedHelp, true);
-        _inCompleteGame = storeGetString(data_LastGame, "");
+    if (store()->getIntegerForKey(kPresenceMarker, 0) != 0) {
+        _highScore = store()->getIntegerForKey(data_HighScore, 0);
+        _isNeedHelp = store()->getBoolForKey(data_IsNeedHelp, true);
+        _inCompleteGame = store()->getStringForKey(data_LastGame, "");
         return;
     }
-    storeSetInteger(kPresenceMarker, 1);
-    storeFlush();
+    store()->setIntegerForKey(kPresenceMarker, 1);
+    store()->flush();
     saveData();
 }
 
 void GameData::saveData() {
-    storeSetInteger(data_HighScore, _highScore);
-    storeSetBool(data_IsNeedHelp, _isNeedHelp);
-    storeSetString(data_LastGame, _inCompleteGame);
-    storeFlush();
+    store()->setIntegerForKey(data_HighScore, _highScore);
+    store()->setBoolForKey(data_IsNeedHelp, _isNeedHelp);
+    store()->setStringForKey(data_LastGame, _inCompleteGame);
+    store()->flush();
 }
 
 void GameData::recordHighScore(int score) {

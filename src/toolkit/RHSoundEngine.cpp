@@ -1,26 +1,39 @@
 #include "toolkit/RHSoundEngine.h"
 
+#include "engine/audio/AudioEngine.h"
+#include "engine/files/UserDefault.h"
+
 namespace {
 
 RHSoundEngine* instance = nullptr;
 
-// TEMPORARY: the audio player and the settings store are not in the tree yet. Until they are, nothing
-// plays (the player's failure id -1) and the switches are not persisted.
-int audioPlay(const std::string& /*path*/, bool /*loop*/) {
-    return -1;
+int audioPlay(const std::string& path, bool loop) {
+    return engine::AudioEngine::play2d(path, loop, 1.0f);
 }
-void audioStop(int /*id*/) {}
-void audioPause(int /*id*/) {}
-void audioResume(int /*id*/) {}
-bool audioIsPlaying(int /*id*/) {
-    return false;
+void audioStop(int id) {
+    engine::AudioEngine::stop(id);
 }
-void audioSetVolume(int /*id*/, float /*volume*/) {}
-bool storeGetBool(const char* /*key*/, bool fallback) {
-    return fallback;
+void audioPause(int id) {
+    engine::AudioEngine::pause(id);
 }
-void storeSetBool(const char* /*key*/, bool /*value*/) {}
-void storeFlush() {}
+void audioResume(int id) {
+    engine::AudioEngine::resume(id);
+}
+bool audioIsPlaying(int id) {
+    return engine::AudioEngine::getState(id) == engine::AudioState::PLAYING;
+}
+void audioSetVolume(int id, float volume) {
+    engine::AudioEngine::setVolume(id, volume);
+}
+bool storeGetBool(const char* key, bool fallback) {
+    return engine::UserDefault::getInstance()->getBoolForKey(key, fallback);
+}
+void storeSetBool(const char* key, bool value) {
+    engine::UserDefault::getInstance()->setBoolForKey(key, value);
+}
+void storeFlush() {
+    engine::UserDefault::getInstance()->flush();
+}
 
 }  // namespace
 

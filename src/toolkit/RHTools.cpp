@@ -4,6 +4,11 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/base/Log.h"
+#include "engine/files/FileUtils.h"
+#include "engine/files/Value.h"
+#include "toolkit/RHTextManager.h"
+
 namespace {
 
 // The fixed print buffer: longer texts are cut to 63 characters.
@@ -118,4 +123,45 @@ std::vector<std::string> RHTools::rhSplit(const std::string& text, const std::st
         pieces.push_back(text.substr(position));
     }
     return pieces;
+}
+
+void RHTools::rhGameInfoHandle(const std::string& path) {
+    // Column k of the table goes to file k; the names are fixed, so nothing outside the writable
+    // directory can be written whatever the table holds.
+    static const char* const kOutputFiles[] = {"gameinfo_zh.plist", "gameinfo_ja.plist", "gameinfo_ko.plist",
+                                               "gameinfo_de.plist", "gameinfo_fr.plist", "gameinfo_ru.plist",
+                                               "gameinfo_it.plist"};
+    constexpr size_t kLanguages = sizeof kOutputFiles / sizeof kOutputFiles[0];
+
+    auto* files = engine::FileUtils::getInstance();
+    if (path.empty() || !files->isFileExist(path)) {
+        return;
+    }
+    engine::ValueMap tables[kLanguages];
+    for (std::string line : rhSplit(files->getStringFromFile(path), "\n")) {
+        // Tables saved with CRLF line ends would otherwise carry the CR into the last column.
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        if (line.empty()) {
+            continue;
+        }
+        const std::vector<std::string> columns = rhSplit(line, ",");
+        if (columns.empty() || columns[0].empty()) {
+            continue;
+        }
+        const std::string key = RHTextManager::getInstance()->getStringKey(columns[0]);
+        if (key.empty()) {
+            engine::log("------>%s", columns[0].c_str());
+            continue;
+        }
+        // Columns past the seventh have no file and are dropped.
+        for (size_t k = 0; k < columns.size() && k < kLanguages; ++k) {
+            tables[k][key] = columns[k];
+        }
+    }
+    const std::string directory = files->getWritablePath();
+    for (size_t k = 0; k < kLanguages; ++k) {
+        files->writeValueMapToFile(tables[k], directory + kOutputFiles[k]);
+    }
 }

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/files/Device.h"
+#include "engine/files/FileUtils.h"
+#include "engine/files/UserDefault.h"
+#include "engine/textures/SpriteFrameCache.h"
+#include "engine/textures/TextureCache.h"
+
+namespace toolkittest {
+
+// A fresh directory, removed with everything in it when the test ends.
+class ScratchDir {
+public:
+    explicit ScratchDir(const char* tag) {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / ("brickvale-" + std::string(tag) + "-XXXXXX")).string();
+        if (mkdtemp(pattern.data()) != nullptr) {
+            _path = pattern;
+        }
+    }
+    ~ScratchDir() {
+        std::error_code ignored;
+        std::filesystem::remove_all(_path, ignored);
+    }
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+
+    const std::string& path() const { return _path; }
+    std::string file(const std::string& relative) const { return _path + "/" + relative; }
+    void write(const std::string& relative, const std::string& contents) const {
+        const std::filesystem::path target = file(relative);
+        std::filesystem::create_directories(target.parent_path());
+        std::ofstream(target, std::ios::binary) << contents;
+    }
+    bool exists(const std::string& relative) const { return std::filesystem::exists(file(relative)); }
+
+private:
+    std::string _path;
+};
+
+// The engine's file, settings and cache singletons pointed at an asset folder and a data folder of
+// their own, and torn down again, so each test starts from an empty store and empty caches.
+class EngineWorld {
+public:
+    explicit EngineWorld(const std::string& language = "en") : assets("assets"), data("data") {
+        engine::FileUtils::getInstance()->setSearchPaths({assets.path()});
+        engine::FileUtils::getInstance()->setWritablePath(data.path());
+        engine::UserDefault::destroyInstance();
+        engine::Device::setLanguageCode(language);
+    }
+    ~EngineWorld() {
+        engine::AudioEngine::end();
+        engine::SpriteFrameCache::destroyInstance();
+        engine::TextureCache::destroyInstance();
+        engine::UserDefault::destroyInstance();
+        engine::FileUtils::destroyInstance();
+        engine::Device::setLanguageCode("");
+    }
+    EngineWorld(const EngineWorld&) = delete;
+    EngineWorld& operator=(const EngineWorld&) = delete;
+
+    // Drops the settings store from memory: the next use reads what was flushed to disk.
+    static void reopenStore() { engine::UserDefault::destroyInstance(); }
+    static engine::UserDefault* store() { return engine::UserDefault::getInstance(); }
+    // Whether the key holds a bool at all (its value does not depend on the default given).
+    static bool hasBool(const std::string& key) {
+        return store()->getBoolForKey(key, true) == store()->getBoolForKey(key, false);
+    }
+
+    ScratchDir assets;
+    ScratchDir data;
+};
+
+}  // namespace toolkittest
