@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "FilesTestSupport.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/HeadlessAudioBackend.h"
+#include "engine/files/FileUtils.h"
+
+using engine::AudioEngine;
+using engine::AudioState;
+using engine::HeadlessAudioBackend;
+
+namespace {
+
+class AudioTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::FileUtils::getInstance()->setSearchPaths({dir.path()});
+        for (const char* name : {"sounds/effect_move.wav", "sounds/effect_down.mp3", "sounds/bgm_menu.mp3"}) {
+            dir.write(name, "sound bytes");
+        }
+        auto owned = std::make_unique<HeadlessAudioBackend>();
+        backend = owned.get();
+        AudioEngine::setBackend(std::move(owned));
+    }
+    void TearDown() override {
+        AudioEngine::end();
+        engine::FileUtils::destroyInstance();
+    }
+
+    bvtest::ScratchDir dir;
+    bvtest::LogCapture log;
+    HeadlessAudioBackend* backend = nullptr;
+};
+
+TEST_F(AudioTest, PlaysRecordFileNamesAndGiveDistinctIds) {
+    const int move = AudioEngine::play2d("sounds/effect_move.wav");
+    const int music = AudioEngine::play2d("sounds/bgm_menu.mp3", true, 0.5f);
+    const int again = AudioEngine::play2d("sounds/effect_move.wav");
+    EXPECT_EQ(std::set<int>({move, music, again}).size(), 3u);
+    for (int id : {move, music, again}) {
+        EXPECT_GE(id, 0);
+        EXPECT_EQ(AudioEngine::getState(id), AudioState::PLAYING);
+    }
+    EXPECT_FLOAT_EQ(AudioEngine::getVolume(music), 0.5f);
+    EXPECT_EQ(backend->takeStartedFiles(),
+              (std::vector<std::string>{"sounds/effect_move.wav", "sounds/bgm_menu.mp3",
+                                        "sounds/effect_move.wav"}));
+    EXPECT_TRUE(backend->takeStartedFiles().empty());
+    EXPECT_TRUE(log.take().empty());
+}
+
+TEST_F(AudioTest, MissingFileCannotStart) {
+    EXPECT_EQ(AudioEngine::play2d("sounds/absent.wav"), AudioEngine::INVALID_AUDIO_ID);
+    EXPECT_EQ(AudioEngine::play2d(""), AudioEngine::INVALID_AUDIO_ID);
+    EXPECT_TRUE(backend->takeStartedFiles().empty());
+    EXPECT_EQ(log.take().size(), 2u);
+    EXPECT_EQ(AudioEngine::getState(AudioEngine::INVALID_AUDIO_ID), AudioState::ERROR);
+}
+
+TEST_F(AudioTest, PauseResumeStopAndFinishChangeTheState) {
+    const int a = AudioEngine::play2d("sounds/effect_move.wav", true);
+    const int b = AudioEngine::play2d("sounds/effect_down.mp3");
+    const int c = AudioEngine::play2d("sounds/bgm_menu.mp3", true);
+
+    AudioEngine::pause(a);
+    EXPECT_EQ(AudioEngine::getState(a), AudioState::PAUSED);
+    EXPECT_TRUE(backend->isPaused(a));
+    AudioEngine::resume(a);
+    EXPECT_EQ(AudioEngine::getState(a), AudioState::PLAYING);
+    EXPECT_FALSE(backend->isPaused(a));
+
+    AudioEngine::pause(c);
+    AudioEngine::pauseAll();
+    for (int id : {a, b, c}) {
+        EXPECT_EQ(AudioEngine::getState(id), AudioState::PAUSED);
+    }
+    AudioEngine::resumeAll();
+    for (int id : {a, b, c}) {
+        EXPECT_EQ(AudioEngine::getState(id), AudioState::PLAYING);
+        EXPECT_FALSE(backend->isPaused(id));
+    }
+
+    ASSERT_TRUE(backend->finish(b));  // the sound ran out
+    EXPECT_EQ(AudioEngine::getState(b), AudioState::ERROR);
+    AudioEngine::resume(b);
+    EXPECT_EQ(AudioEngine::getState(b), AudioState::ERROR);
+
+    AudioEngine::stop(a);
+    EXPECT_EQ(AudioEngine::getState(a), AudioState::ERROR);
+    EXPECT_FALSE(backend->finish(a));  // the backend let go of it as well
+    EXPECT_EQ(AudioEngine::getState(c), AudioState::PLAYING);
+
+    AudioEngine::stopAll();
+    EXPECT_EQ(AudioEngine::getState(c), AudioState::ERROR);
+    EXPECT_FALSE(backend->finish(c));
+    EXPECT_EQ(AudioEngine::getState(12345), AudioState::ERROR);
+}
+
+TEST_F(AudioTest, VolumeIsClampedAndReachesTheBackend) {
+    const int id = AudioEngine::play2d("sounds/effect_move.wav", false, 3.0f);
+    EXPECT_FLOAT_EQ(AudioEngine::getVolume(id), 1.0f);
+    const struct {
+        float set;
+        float expected;
+    } cases[] = {{0.25f, 0.25f}, {-1.0f, 0.0f}, {1.5f, 1.0f}, {0.0f, 0.0f}};
+    for (const auto& c : cases) {
+        AudioEngine::setVolume(id, c.set);
+        EXPECT_FLOAT_EQ(AudioEngine::getVolume(id), c.expected);
+        EXPECT_FLOAT_EQ(backend->getVolume(id), c.expected);
+    }
+    AudioEngine::stop(id);
+    EXPECT_FLOAT_EQ(AudioEngine::getVolume(id), 0.0f);
+}
+
+// A backend that refuses to start anything, as a device without the codec would.
+class RefusingBackend : public engine::AudioBackend {
+public:
+    bool start(int, const std::string&, const std::string&, bool, float) override { return false; }
+    void stop(int) override {}
+    void pause(int) override {}
+    void resume(int) override {}
+    void setVolume(int, float) override {}
+    std::vector<int> takeFinished() override { return {}; }
+};
+
+TEST_F(AudioTest, BackendThatCannotStartGivesInvalidId) {
+    AudioEngine::setBackend(std::make_unique<RefusingBackend>());
+    EXPECT_EQ(AudioEngine::play2d("sounds/effect_move.wav"), AudioEngine::INVALID_AUDIO_ID);
+}
+
+TEST_F(AudioTest, ReplacingTheBackendEndsEveryPlayback) {
+    const int id = AudioEngine::play2d("sounds/bgm_menu.mp3", true);
+    AudioEngine::setBackend(std::make_unique<HeadlessAudioBackend>());
+    EXPECT_EQ(AudioEngine::getState(id), AudioState::ERROR);
+    EXPECT_NE(AudioEngine::getBackend(), nullptr);
+}
+
+}  // namespace

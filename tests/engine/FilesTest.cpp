@@ -1,0 +1,311 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "FilesTestSupport.h"
+#include "engine/files/Device.h"
+#include "engine/files/FileUtils.h"
+#include "engine/files/Value.h"
+
+using engine::FileUtils;
+using engine::Value;
+using engine::ValueMap;
+using engine::ValueVector;
+
+namespace {
+
+class FilesTest : public ::testing::Test {
+protected:
+    void SetUp() override { files()->setSearchPaths({dir.path()}); }
+    void TearDown() override { FileUtils::destroyInstance(); }
+    static FileUtils* files() { return FileUtils::getInstance(); }
+
+    bvtest::ScratchDir dir;
+    bvtest::LogCapture log;
+};
+
+const char* kPlistHead =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+    "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n";
+
+TEST_F(FilesTest, PropertyListRoundTripKeepsEveryTypeAndNesting) {
+    const ValueMap original{
+        {"count", Value(42)},
+        {"negative", Value(-7)},
+        {"ratio", Value(0.1)},
+        {"on", Value(true)},
+        {"off", Value(false)},
+        {"empty", Value("")},
+        {"markup", Value("a < b && \"c\" > 'd'")},
+        {"spaced", Value("  two lines\n\tand a tab  ")},
+        {"chinese", Value("继续游戏：最高纪录")},
+        {"中文键", Value("value under a Chinese key")},
+        {"list", Value(ValueVector{Value(1), Value("two"), Value(ValueVector{Value(false)}),
+                                   Value(ValueMap{{"deep", Value(3.5)}})})},
+        {"nested", Value(ValueMap{{"inner", Value(ValueMap{{"leaf", Value("叶")}, {"n", Value(0)}})},
+                                  {"emptyList", Value(ValueVector{})},
+                                  {"emptyDict", Value(ValueMap{})}})},
+    };
+    const std::string path = dir.path() + "round.plist";
+    ASSERT_TRUE(files()->writeValueMapToFile(original, path));
+
+    EXPECT_EQ(files()->getValueMapFromFile("round.plist"), original);
+    EXPECT_EQ(files()->getValueMapFromFile(path), original);
+    EXPECT_TRUE(log.take().empty());
+}
+
+TEST_F(FilesTest, ReadsHandWrittenPropertyListWithIndentation) {
+    dir.write("strings/table.plist", std::string(kPlistHead) + R"(<plist version="1.0">
+<dict>
+    <key>title</key>
+    <string>Game over</string>
+    <key>score</key>
+    <integer>1200</integer>
+    <key>speed</key>
+    <real>0.75</real>
+    <key>help</key>
+    <true/>
+    <key>pages</key>
+    <array>
+        <string>one</string>
+        <string>two</string>
+    </array>
+</dict>
+</plist>
+)");
+    const ValueMap map = files()->getValueMapFromFile("strings/table.plist");
+    ASSERT_EQ(map.size(), 5u);
+    EXPECT_EQ(map.at("title").asString(), "Game over");
+    EXPECT_EQ(map.at("score").asInt(), 1200);
+    EXPECT_EQ(map.at("score").asString(), "1200");  // non-string values have a text form
+    EXPECT_DOUBLE_EQ(map.at("speed").asDouble(), 0.75);
+    EXPECT_EQ(map.at("speed").asString(), "0.75");
+    EXPECT_TRUE(map.at("help").asBool());
+    EXPECT_EQ(map.at("help").asString(), "true");
+    ASSERT_EQ(map.at("pages").asValueVector().size(), 2u);
+    EXPECT_EQ(map.at("pages").asValueVector()[1].asString(), "two");
+}
+
+TEST_F(FilesTest, MissingOrMalformedPropertyListReadsEmptyWithOneLogLine) {
+    const struct {
+        const char* name;
+        const char* contents;  // nullptr: no file
+    } cases[] = {
+        {"missing.plist", nullptr},
+        {"text.plist", "this is not xml"},
+        {"truncated.plist", "<plist><dict><key>a</key><string>b</string>"},
+        {"array-root.plist", "<plist><array><string>a</string></array></plist>"},
+        {"key-without-value.plist", "<plist><dict><key>a</key></dict></plist>"},
+        {"value-without-key.plist", "<plist><dict><string>a</string></dict></plist>"},
+        {"unknown-element.plist", "<plist><dict><key>a</key><colour>red</colour></dict></plist>"},
+        {"empty.plist", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.contents) {
+            dir.write(c.name, c.contents);
+        }
+        EXPECT_TRUE(files()->getValueMapFromFile(c.name).empty());
+        const std::vector<std::string> lines = log.take();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find(c.name), std::string::npos) << lines[0];
+    }
+}
+
+TEST_F(FilesTest, SearchPathsAreTriedInOrder) {
+    bvtest::ScratchDir second;
+    dir.write("shared.txt", "first");
+    second.write("shared.txt", "second");
+    second.write("only-second.txt", "only");
+    files()->setSearchPaths({dir.path(), second.path()});
+
+    EXPECT_EQ(files()->fullPathForFilename("shared.txt"), dir.path() + "shared.txt");
+    EXPECT_EQ(files()->getStringFromFile("shared.txt"), "first");
+    EXPECT_EQ(files()->getStringFromFile("only-second.txt"), "only");
+
+    files()->addSearchPath(second.path(), true);
+    EXPECT_EQ(files()->getStringFromFile("shared.txt"), "second");
+    EXPECT_EQ(files()->getSearchPaths().front(), second.path());
+
+    // A path without its trailing slash works the same.
+    std::string bare = dir.path();
+    bare.pop_back();
+    files()->setSearchPaths({bare});
+    EXPECT_EQ(files()->getStringFromFile("shared.txt"), "first");
+    EXPECT_TRUE(log.take().empty());
+}
+
+TEST_F(FilesTest, AbsentFilesResolveEmptyWithOneLogLineAndProbesStaySilent) {
+    dir.write("present.txt", "here");
+    ::mkdir((dir.path() + "folder").c_str(), 0755);
+
+    EXPECT_EQ(files()->fullPathForFilename(dir.path() + "present.txt"), dir.path() + "present.txt");
+    EXPECT_TRUE(files()->isFileExist("present.txt"));
+    EXPECT_TRUE(files()->isFileExist(dir.path() + "present.txt"));
+    EXPECT_TRUE(log.take().empty());
+
+    for (const std::string name : {"absent.txt", "folder", "", "/no/such/absolute.txt"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(files()->isFileExist(name));
+        EXPECT_TRUE(log.take().empty());
+        EXPECT_EQ(files()->fullPathForFilename(name), "");
+        EXPECT_EQ(log.take().size(), 1u);
+        EXPECT_EQ(files()->getStringFromFile(name), "");
+        EXPECT_EQ(log.take().size(), 1u);
+    }
+}
+
+TEST_F(FilesTest, BinaryDataIsReadWhole) {
+    const std::string bytes("\x89PNG\0\r\n\xff", 8);
+    dir.write("blob.bin", bytes);
+    const std::vector<uint8_t> data = files()->getDataFromFile("blob.bin");
+    EXPECT_EQ(std::string(data.begin(), data.end()), bytes);
+}
+
+TEST_F(FilesTest, WritingReplacesTheFileAndLeavesNoTemporary) {
+    const std::string path = dir.path() + "out.plist";
+    ASSERT_TRUE(files()->writeValueMapToFile({{"v", Value(1)}}, path));
+    ASSERT_TRUE(files()->writeValueMapToFile({{"v", Value(2)}}, path));
+    EXPECT_EQ(files()->getValueMapFromFile(path).at("v").asInt(), 2);
+    EXPECT_FALSE(files()->isFileExist(path + ".tmp"));
+
+    EXPECT_FALSE(files()->writeValueMapToFile({{"v", Value(3)}}, dir.path() + "no/such/dir/out.plist"));
+    EXPECT_EQ(log.take().size(), 1u);
+}
+
+TEST_F(FilesTest, WritablePathDefaultsToPerUserDataDirectoryAndIsCreated) {
+    const char* saved = std::getenv("XDG_DATA_HOME");
+    const std::string savedValue = saved ? saved : "";
+    ::setenv("XDG_DATA_HOME", (dir.path() + "xdg").c_str(), 1);
+    FileUtils::destroyInstance();
+
+    const std::string writable = files()->getWritablePath();
+    EXPECT_EQ(writable, dir.path() + "xdg/brickvale/");
+    struct stat info {};
+    EXPECT_TRUE(::stat(writable.c_str(), &info) == 0 && S_ISDIR(info.st_mode));
+
+    files()->setWritablePath(dir.path() + "chosen/deeper");
+    EXPECT_EQ(files()->getWritablePath(), dir.path() + "chosen/deeper/");
+    EXPECT_TRUE(::stat((dir.path() + "chosen/deeper").c_str(), &info) == 0 && S_ISDIR(info.st_mode));
+
+    if (saved) {
+        ::setenv("XDG_DATA_HOME", savedValue.c_str(), 1);
+    } else {
+        ::unsetenv("XDG_DATA_HOME");
+    }
+}
+
+TEST(FilesValueTest, ConversionsBetweenTypes) {
+    const struct {
+        Value value;
+        int asInt;
+        double asDouble;
+        bool asBool;
+        const char* asString;
+    } cases[] = {
+        {Value(12), 12, 12.0, true, "12"},
+        {Value(0), 0, 0.0, false, "0"},
+        {Value(2.5), 2, 2.5, true, "2.5"},
+        {Value(0.1f), 0, double(0.1f), true, "0.1"},
+        {Value(true), 1, 1.0, true, "true"},
+        {Value(false), 0, 0.0, false, "false"},
+        {Value("34"), 34, 34.0, true, "34"},
+        {Value("-3.25"), -3, -3.25, true, "-3.25"},
+        {Value("true"), 0, 0.0, true, "true"},
+        {Value("false"), 0, 0.0, false, "false"},
+        {Value("word"), 0, 0.0, false, "word"},
+        {Value(), 0, 0.0, false, ""},
+        {Value(ValueMap{{"a", Value(1)}}), 0, 0.0, false, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.asString);
+        EXPECT_EQ(c.value.asInt(), c.asInt);
+        EXPECT_DOUBLE_EQ(c.value.asDouble(), c.asDouble);
+        EXPECT_EQ(c.value.asBool(), c.asBool);
+        EXPECT_EQ(c.value.asString(), c.asString);
+    }
+    EXPECT_TRUE(Value(5).asValueMap().empty());
+    EXPECT_TRUE(Value("x").asValueVector().empty());
+}
+
+TEST(FilesValueTest, CopiesAreDeepAndMovesLeaveNone) {
+    Value original(ValueMap{{"list", Value(ValueVector{Value(1), Value(2)})}});
+    Value copy = original;
+    original = Value(ValueMap{});
+    ASSERT_EQ(copy.asValueMap().at("list").asValueVector().size(), 2u);
+
+    Value moved = std::move(copy);
+    EXPECT_TRUE(copy.isNull());  // NOLINT: the moved-from state is defined
+    EXPECT_EQ(moved.asValueMap().at("list").asValueVector()[1].asInt(), 2);
+    EXPECT_NE(moved, original);
+    EXPECT_NE(Value(1), Value(true));  // same text form, different types
+}
+
+class FilesDeviceTest : public ::testing::Test {
+protected:
+    static constexpr const char* kVariables[] = {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"};
+
+    void SetUp() override {
+        for (const char* name : kVariables) {
+            const char* value = std::getenv(name);
+            saved.emplace_back(value ? value : "", value != nullptr);
+            ::unsetenv(name);
+        }
+    }
+    void TearDown() override {
+        engine::Device::setLanguageCode("");
+        for (size_t i = 0; i < saved.size(); ++i) {
+            if (saved[i].second) {
+                ::setenv(kVariables[i], saved[i].first.c_str(), 1);
+            } else {
+                ::unsetenv(kVariables[i]);
+            }
+        }
+    }
+
+    std::vector<std::pair<std::string, bool>> saved;
+};
+
+TEST_F(FilesDeviceTest, LanguageComesFromOverrideThenEnvironment) {
+    const struct {
+        const char* language;
+        const char* lcAll;
+        const char* lang;
+        const char* expected;
+    } cases[] = {
+        {nullptr, nullptr, nullptr, "en"},
+        {nullptr, nullptr, "zh_CN.UTF-8", "zh"},
+        {nullptr, nullptr, "zh_TW", "zh"},
+        {nullptr, nullptr, "de_DE.UTF-8", "de"},
+        {nullptr, nullptr, "C", "en"},
+        {nullptr, nullptr, "POSIX", "en"},
+        {nullptr, "fr_FR.UTF-8", "zh_CN.UTF-8", "fr"},
+        {"zh_CN:en", "fr_FR.UTF-8", "de_DE", "zh"},
+        {"", "C.UTF-8", "ja_JP.UTF-8", "ja"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expected);
+        const std::pair<const char*, const char*> settings[] = {
+            {"LANGUAGE", c.language}, {"LC_ALL", c.lcAll}, {"LANG", c.lang}};
+        for (const auto& [name, value] : settings) {
+            if (value) {
+                ::setenv(name, value, 1);
+            } else {
+                ::unsetenv(name);
+            }
+        }
+        EXPECT_EQ(engine::Device::getLanguageCode(), c.expected);
+    }
+
+    ::setenv("LANG", "de_DE.UTF-8", 1);
+    engine::Device::setLanguageCode("zh");
+    EXPECT_EQ(engine::Device::getLanguageCode(), "zh");
+    engine::Device::setLanguageCode("");
+    EXPECT_EQ(engine::Device::getLanguageCode(), "de");
+}
+
+}  // namespace

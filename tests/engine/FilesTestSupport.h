@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/base/Log.h"
+
+namespace bvtest {
+
+// A fresh directory, removed with everything in it when the test ends.
+class ScratchDir {
+public:
+    ScratchDir() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "brickvale-files-XXXXXX").string();
+        if (mkdtemp(pattern.data()) != nullptr) {
+            _path = pattern + "/";
+        }
+    }
+    ~ScratchDir() {
+        std::error_code ignored;
+        std::filesystem::remove_all(_path, ignored);
+    }
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+
+    // With a trailing '/'.
+    const std::string& path() const { return _path; }
+
+    // Writes `contents` to path()/relative, making folders as needed; returns the full path.
+    std::string write(const std::string& relative, const std::string& contents) const {
+        const std::filesystem::path file = std::filesystem::path(_path) / relative;
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << contents;
+        return file.string();
+    }
+
+    std::string read(const std::string& relative) const {
+        std::ifstream in(std::filesystem::path(_path) / relative, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+private:
+    std::string _path;
+};
+
+// Collects the engine's log lines while it lives.
+class LogCapture {
+public:
+    LogCapture() {
+        engine::setLogSink([this](const std::string& line) { _lines.push_back(line); });
+    }
+    ~LogCapture() { engine::setLogSink(nullptr); }
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    std::vector<std::string> take() { return std::exchange(_lines, {}); }
+
+private:
+    std::vector<std::string> _lines;
+};
+
+}  // namespace bvtest

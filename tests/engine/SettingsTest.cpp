@@ -1,0 +1,203 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "FilesTestSupport.h"
+#include "engine/files/FileUtils.h"
+#include "engine/files/UserDefault.h"
+
+using engine::FileUtils;
+using engine::UserDefault;
+
+namespace {
+
+class SettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override { FileUtils::getInstance()->setWritablePath(dir.path()); }
+    void TearDown() override {
+        UserDefault::destroyInstance();
+        FileUtils::destroyInstance();
+    }
+    static UserDefault* store() { return UserDefault::getInstance(); }
+    // Simulates a restart of the application.
+    static UserDefault* reopened() {
+        UserDefault::destroyInstance();
+        return UserDefault::getInstance();
+    }
+    std::vector<std::string> damagedFiles() const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind(std::string(UserDefault::kFileName) + ".damaged-", 0) == 0) {
+                names.push_back(name);
+            }
+        }
+        return names;
+    }
+    ino_t inode() const {
+        struct stat info {};
+        return ::stat(store()->getFilePath().c_str(), &info) == 0 ? info.st_ino : 0;
+    }
+
+    bvtest::ScratchDir dir;
+    bvtest::LogCapture log;
+};
+
+TEST_F(SettingsTest, FlushedValuesSurviveARestartAndUnflushedOnesDoNot) {
+    EXPECT_EQ(store()->getFilePath(), dir.path() + UserDefault::kFileName);
+    EXPECT_EQ(store()->getIntegerForKey("score", 5), 5);
+    EXPECT_TRUE(store()->getBoolForKey("sound", true));
+    EXPECT_EQ(store()->getStringForKey("record", "none"), "none");
+
+    store()->setIntegerForKey("score", 1234);
+    store()->setIntegerForKey("negative", -8);
+    store()->setBoolForKey("sound", false);
+    store()->setStringForKey("record", "3=0=0=1-2-3#继续");
+    store()->setFloatForKey("volume", 0.25f);
+    ASSERT_TRUE(store()->flush());
+    store()->setIntegerForKey("score", 99);  // never flushed
+
+    UserDefault* again = reopened();
+    EXPECT_EQ(again->getIntegerForKey("score"), 1234);
+    EXPECT_EQ(again->getIntegerForKey("negative"), -8);
+    EXPECT_FALSE(again->getBoolForKey("sound", true));
+    EXPECT_EQ(again->getStringForKey("record"), "3=0=0=1-2-3#继续");
+    EXPECT_FLOAT_EQ(again->getFloatForKey("volume"), 0.25f);
+
+    again->deleteValueForKey("record");
+    ASSERT_TRUE(again->flush());
+    EXPECT_EQ(reopened()->getStringForKey("record", "gone"), "gone");
+    EXPECT_TRUE(log.take().empty());
+}
+
+TEST_F(SettingsTest, FlushWithoutChangeWritesNothing) {
+    store()->setIntegerForKey("a", 1);
+    ASSERT_TRUE(store()->flush());
+    const ino_t written = inode();
+    ASSERT_NE(written, 0u);
+
+    store()->setIntegerForKey("a", 1);  // the value it already has
+    ASSERT_TRUE(store()->flush());
+    EXPECT_EQ(inode(), written);
+
+    store()->setIntegerForKey("a", 2);
+    ASSERT_TRUE(store()->flush());
+    EXPECT_NE(inode(), written);  // a new file was renamed into place
+}
+
+TEST_F(SettingsTest, DamagedFileIsMovedAsideKeptAndReadAsEmpty) {
+    const char* damaged[] = {
+        "<plist><dict><key>score</key><integer>12",            // cut off mid-write
+        "",                                                    // empty
+        "\x01\x02 binary junk \xff",                           // not XML
+        "<plist><array><integer>1</integer></array></plist>",  // not a dictionary
+    };
+    for (const char* contents : damaged) {
+        SCOPED_TRACE(contents);
+        UserDefault::destroyInstance();
+        std::filesystem::remove_all(dir.path());
+        std::filesystem::create_directories(dir.path());
+        dir.write(UserDefault::kFileName, contents);
+
+        EXPECT_EQ(store()->getIntegerForKey("score", -1), -1);
+        const std::vector<std::string> lines = log.take();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find(UserDefault::kFileName), std::string::npos);
+
+        const std::vector<std::string> aside = damagedFiles();
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(dir.read(aside[0]), contents);
+        EXPECT_NE(lines[0].find(aside[0]), std::string::npos) << lines[0];
+        EXPECT_FALSE(std::filesystem::exists(store()->getFilePath()));
+
+        // The store works again and the kept copy is not touched.
+        store()->setIntegerForKey("score", 7);
+        ASSERT_TRUE(store()->flush());
+        EXPECT_EQ(reopened()->getIntegerForKey("score"), 7);
+        EXPECT_EQ(damagedFiles(), aside);
+        EXPECT_TRUE(log.take().empty());
+    }
+}
+
+TEST_F(SettingsTest, SecondDamagedFileDoesNotReplaceTheFirst) {
+    dir.write(UserDefault::kFileName, "<broken");
+    store();
+    UserDefault::destroyInstance();
+    dir.write(UserDefault::kFileName, "<broken again");
+    store();
+    const std::vector<std::string> aside = damagedFiles();
+    ASSERT_EQ(aside.size(), 2u);
+    std::vector<std::string> contents{dir.read(aside[0]), dir.read(aside[1])};
+    std::sort(contents.begin(), contents.end());
+    EXPECT_EQ(contents, (std::vector<std::string>{"<broken", "<broken again"}));
+}
+
+// The child flushes generation after generation (each one a complete set of values naming its
+// generation) and reports each flush through the pipe; the parent kills it mid-stream.
+[[noreturn]] void writeGenerations(const std::string& dir, int reportFd) {
+    FileUtils::getInstance()->setWritablePath(dir);
+    UserDefault* store = UserDefault::getInstance();
+    for (int generation = 1;; ++generation) {
+        store->setIntegerForKey("generation", generation);
+        for (int key = 0; key < 200; ++key) {
+            store->setStringForKey("key" + std::to_string(key),
+                                   std::to_string(generation) + ":" + std::string(size_t(40 + key % 7), 'x'));
+        }
+        store->setBoolForKey("odd", generation % 2 == 1);
+        if (!store->flush()) {
+            _exit(2);
+        }
+        const char tick = 1;
+        if (write(reportFd, &tick, 1) != 1) {
+            _exit(3);
+        }
+    }
+}
+
+TEST_F(SettingsTest, WriterKilledDuringFlushesLeavesACompleteStore) {
+    for (const int flushesBeforeKill : {1, 2, 4, 7, 9, 15, 23, 31, 40, 52}) {
+        SCOPED_TRACE(flushesBeforeKill);
+        UserDefault::destroyInstance();
+        int report[2];
+        ASSERT_EQ(pipe(report), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(report[0]);
+            writeGenerations(dir.path(), report[1]);
+        }
+        close(report[1]);
+        int flushed = 0;
+        char tick;
+        while (flushed < flushesBeforeKill && read(report[0], &tick, 1) == 1) {
+            ++flushed;
+        }
+        kill(child, SIGKILL);  // most likely in the middle of the next flush
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        close(report[0]);
+        ASSERT_EQ(flushed, flushesBeforeKill) << "the writer stopped by itself";
+        ASSERT_TRUE(WIFSIGNALED(status));
+
+        UserDefault* after = UserDefault::getInstance();
+        const int generation = after->getIntegerForKey("generation");
+        // The last reported flush or the one after it, never a mix and never a damaged file.
+        EXPECT_TRUE(generation == flushesBeforeKill || generation == flushesBeforeKill + 1) << generation;
+        for (int key = 0; key < 200; ++key) {
+            const std::string value = after->getStringForKey("key" + std::to_string(key));
+            ASSERT_EQ(value.substr(0, value.find(':')), std::to_string(generation)) << "key" << key;
+        }
+        EXPECT_EQ(after->getBoolForKey("odd"), generation % 2 == 1);
+        EXPECT_TRUE(damagedFiles().empty());
+        EXPECT_TRUE(log.take().empty());
+    }
+}
+
+}  // namespace

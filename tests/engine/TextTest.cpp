@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "FilesTestSupport.h"
+#include "engine/files/FileUtils.h"
+#include "engine/text/FontCache.h"
+#include "engine/text/TextMeasurer.h"
+
+using engine::Color4B;
+using engine::TextAlignment;
+using engine::TextLayout;
+using engine::TextMeasurer;
+using engine::TextStyle;
+
+namespace {
+
+const char* kFontPath = "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf";
+
+class TextTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::filesystem::exists(kFontPath)) {
+            GTEST_SKIP() << "no CJK font at " << kFontPath << " (package fonts-droid-fallback)";
+        }
+        engine::FileUtils::getInstance()->setSearchPaths({"/usr/share/fonts/truetype/droid"});
+    }
+    void TearDown() override {
+        engine::FontCache::destroyInstance();
+        engine::FileUtils::destroyInstance();
+    }
+    static TextStyle style(int maxLineWidth = 0, int outline = 0) {
+        return TextStyle{"DroidSansFallbackFull.ttf", 24, outline, maxLineWidth};
+    }
+    static std::string joined(const std::vector<std::string>& lines, const std::string& separator) {
+        std::string text;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            text += (i ? separator : "") + lines[i];
+        }
+        return text;
+    }
+
+    bvtest::LogCapture log;
+};
+
+TEST_F(TextTest, SizeGrowsWithTheText) {
+    int previousWidth = 0;
+    int lineHeight = 0;
+    for (const std::string text : {"i", "ii", "Score", "Score 12345", "最高纪录 Score 12345"}) {
+        SCOPED_TRACE(text);
+        const TextLayout layout = TextMeasurer::measure(text, style());
+        ASSERT_EQ(layout.lines, std::vector<std::string>{text});
+        EXPECT_GT(layout.width, previousWidth);
+        EXPECT_GT(layout.height, 0);
+        if (lineHeight) {
+            EXPECT_EQ(layout.lineHeight, lineHeight);  // the font's, not the text's
+        }
+        previousWidth = layout.width;
+        lineHeight = layout.lineHeight;
+    }
+    TextStyle bigger = style();
+    bigger.fontSize = 48;
+    EXPECT_GT(TextMeasurer::measure("Score", bigger).width, TextMeasurer::measure("Score", style()).width);
+    EXPECT_TRUE(log.take().empty());
+}
+
+TEST_F(TextTest, ExplicitLineBreaksMakeLines) {
+    const TextLayout one = TextMeasurer::measure("Level", style());
+    const TextLayout three = TextMeasurer::measure("Level\n\nNext piece", style());
+    EXPECT_EQ(three.lines, (std::vector<std::string>{"Level", "", "Next piece"}));
+    EXPECT_EQ(three.height, 3 * one.lineHeight);
+    EXPECT_EQ(three.lineWidths[0], one.width);
+    EXPECT_EQ(three.lineWidths[1], 0);
+    EXPECT_EQ(three.width, three.lineWidths[2]);
+}
+
+TEST_F(TextTest, WrapsWordsAtTheMaximumWidth) {
+    const std::string text = "Rows that are filled completely are cleared and scored every time";
+    const int full = TextMeasurer::measure(text, style()).width;
+    for (const int maxWidth : {full / 2, full / 3, full / 5}) {
+        SCOPED_TRACE(maxWidth);
+        const TextLayout layout = TextMeasurer::measure(text, style(maxWidth));
+        ASSERT_GT(layout.lines.size(), 1u);
+        EXPECT_EQ(joined(layout.lines, " "), text);  // breaks only at spaces, which are dropped
+        EXPECT_LE(layout.width, maxWidth);
+        for (size_t i = 0; i + 1 < layout.lines.size(); ++i) {
+            // Greedy: the next word would not have fitted on this line.
+            const std::string next = layout.lines[i + 1].substr(0, layout.lines[i + 1].find(' '));
+            EXPECT_GT(TextMeasurer::measure(layout.lines[i] + " " + next, style()).width, maxWidth);
+        }
+        EXPECT_EQ(layout.height, layout.lineHeight * int(layout.lines.size()));
+    }
+    EXPECT_EQ(TextMeasurer::measure(text, style(full)).lines.size(), 1u);
+}
+
+TEST_F(TextTest, WrapsBetweenChineseCharactersAndKeepsPunctuationAttached) {
+    const std::string text = "每消除十行升一级，下落速度随等级加快。";
+    const int glyph = TextMeasurer::measure("每", style()).width;
+    const TextLayout layout = TextMeasurer::measure(text, style(glyph * 4 + glyph / 2));
+    ASSERT_GT(layout.lines.size(), 3u);
+    EXPECT_EQ(joined(layout.lines, ""), text);
+    for (const std::string& line : layout.lines) {
+        EXPECT_NE(line.rfind("，", 0), 0u) << line;  // no line starts with a comma
+        EXPECT_NE(line.rfind("。", 0), 0u) << line;
+    }
+}
+
+TEST_F(TextTest, WordWiderThanTheLineIsCutBetweenCharacters) {
+    const std::string word = "Extraordinarily";
+    const int maxWidth = TextMeasurer::measure(word, style()).width / 3;
+    const TextLayout layout = TextMeasurer::measure(word, style(maxWidth));
+    EXPECT_GE(layout.lines.size(), 3u);
+    EXPECT_EQ(joined(layout.lines, ""), word);
+    EXPECT_LE(layout.width, maxWidth);
+}
+
+TEST_F(TextTest, OutlineWidensEveryLine) {
+    const TextLayout plain = TextMeasurer::measure("Pause\nGame", style());
+    const TextLayout outlined = TextMeasurer::measure("Pause\nGame", style(0, 3));
+    EXPECT_EQ(outlined.width, plain.width + 6);
+    EXPECT_EQ(outlined.lineHeight, plain.lineHeight + 6);
+    EXPECT_EQ(outlined.height, 2 * outlined.lineHeight);
+}
+
+TEST_F(TextTest, RenderingFillsABitmapOfTheMeasuredSize) {
+    const TextStyle outlined = style(0, 2);
+    const TextLayout layout = TextMeasurer::measure("Hi\nthere", outlined);
+    const Color4B fill(255, 0, 0, 255);
+    const Color4B outline(0, 0, 255, 255);
+    const engine::TextBitmap bitmap =
+        TextMeasurer::render(layout, outlined, TextAlignment::CENTER, fill, outline);
+    ASSERT_EQ(bitmap.width, layout.width);
+    ASSERT_EQ(bitmap.height, layout.height);
+    ASSERT_EQ(bitmap.rgba.size(), size_t(bitmap.width * bitmap.height * 4));
+    size_t red = 0;
+    size_t blue = 0;
+    for (size_t i = 0; i < bitmap.rgba.size(); i += 4) {
+        const unsigned char* p = &bitmap.rgba[i];
+        red += p[3] == 255 && p[0] == 255 && p[2] == 0;
+        blue += p[3] == 255 && p[2] == 255 && p[0] == 0;
+    }
+    EXPECT_GT(red, 0u);
+    EXPECT_GT(blue, 0u);
+    // Corners lie outside the glyphs.
+    EXPECT_EQ(bitmap.rgba[3], 0);
+    EXPECT_EQ(bitmap.rgba.back(), 0);
+}
+
+TEST_F(TextTest, MissingFontMeasuresZeroAndLogsOnce) {
+    TextStyle missing = style(100);
+    missing.fontFile = "fonts/absent.ttf";
+    for (int i = 0; i < 3; ++i) {
+        const TextLayout layout = TextMeasurer::measure("Score\n12", missing);
+        EXPECT_EQ(layout.width, 0);
+        EXPECT_EQ(layout.height, 0);
+        EXPECT_EQ(layout.lines.size(), 2u);
+        EXPECT_TRUE(
+            TextMeasurer::render(layout, missing, TextAlignment::LEFT, Color4B(), Color4B()).rgba.empty());
+    }
+    EXPECT_EQ(log.take().size(), 1u);
+}
+
+}  // namespace

@@ -1,0 +1,253 @@
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "FilesTestSupport.h"
+#include "engine/base/Ref.h"
+#include "engine/files/FileUtils.h"
+#include "engine/textures/SpriteFrameCache.h"
+#include "engine/textures/TextureCache.h"
+
+using engine::FileUtils;
+using engine::Rect;
+using engine::RefPtr;
+using engine::Size;
+using engine::SpriteFrame;
+using engine::SpriteFrameCache;
+using engine::Texture2D;
+using engine::TextureCache;
+using engine::Vec2;
+
+namespace {
+
+// A PNG of the given size; pixel (x, y) is (x, y, 200, 255) so positions can be checked.
+bool writePng(const std::string& path, int width, int height) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) {
+        return false;
+    }
+    for (int y = 0; y < height; ++y) {
+        auto* row = static_cast<uint8_t*>(surface->pixels) + y * surface->pitch;
+        for (int x = 0; x < width; ++x) {
+            row[x * 4 + 0] = uint8_t(x);
+            row[x * 4 + 1] = uint8_t(y);
+            row[x * 4 + 2] = 200;
+            row[x * 4 + 3] = 255;
+        }
+    }
+    const bool ok = IMG_SavePNG(surface, path.c_str()) == 0;
+    SDL_FreeSurface(surface);
+    return ok;
+}
+
+class TextureTest : public ::testing::Test {
+protected:
+    void SetUp() override { FileUtils::getInstance()->setSearchPaths({dir.path()}); }
+    void TearDown() override {
+        SpriteFrameCache::destroyInstance();
+        TextureCache::destroyInstance();
+        engine::AutoreleasePool::getInstance().drain();
+        FileUtils::destroyInstance();
+    }
+    static TextureCache* textures() { return TextureCache::getInstance(); }
+    static SpriteFrameCache* frames() { return SpriteFrameCache::getInstance(); }
+
+    bvtest::ScratchDir dir;
+    bvtest::LogCapture log;
+};
+
+TEST_F(TextureTest, DecodedImageKnowsItsSizeAndPixels) {
+    const struct {
+        int width;
+        int height;
+    } sizes[] = {{1, 1}, {3, 5}, {64, 2}, {17, 33}};
+    for (const auto& size : sizes) {
+        const std::string name =
+            "imgs/" + std::to_string(size.width) + "x" + std::to_string(size.height) + ".png";
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(writePng(dir.path() + name, size.width, size.height) ||
+                    (std::filesystem::create_directories(dir.path() + "imgs") &&
+                     writePng(dir.path() + name, size.width, size.height)));
+        Texture2D* texture = textures()->addImage(name);
+        ASSERT_NE(texture, nullptr);
+        EXPECT_EQ(texture->getPixelsWide(), size.width);
+        EXPECT_EQ(texture->getPixelsHigh(), size.height);
+        EXPECT_EQ(texture->getContentSizeInPixels(), Size(float(size.width), float(size.height)));
+        EXPECT_EQ(texture->getPath(), dir.path() + name);
+        ASSERT_EQ(texture->getPixels().size(), size_t(size.width * size.height * 4));
+        const int x = size.width - 1;
+        const int y = size.height - 1;
+        const uint8_t* last = texture->getPixels().data() + (y * size.width + x) * 4;
+        EXPECT_EQ(std::vector<int>(last, last + 4), (std::vector<int>{x, y, 200, 255}));
+    }
+    EXPECT_TRUE(log.take().empty());
+}
+
+TEST_F(TextureTest, CacheSharesOneTexturePerFileUntilRemoved) {
+    ASSERT_TRUE(writePng(dir.path() + "a.png", 4, 4));
+    Texture2D* first = textures()->addImage("a.png");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(textures()->addImage("a.png"), first);
+    EXPECT_EQ(textures()->addImage(dir.path() + "a.png"), first);
+    EXPECT_EQ(textures()->getTextureForKey("a.png"), first);
+    EXPECT_EQ(textures()->getTextureForKey(dir.path() + "a.png"), first);
+    EXPECT_EQ(textures()->getTextureCount(), 1u);
+
+    // A share held elsewhere outlives the cache entry.
+    RefPtr<Texture2D> held = first;
+    engine::AutoreleasePool::getInstance().drain();
+    textures()->removeTextureForKey("a.png");
+    EXPECT_EQ(textures()->getTextureForKey("a.png"), nullptr);
+    EXPECT_EQ(held->getPixelsWide(), 4);
+    EXPECT_EQ(held->getReferenceCount(), 1u);
+    Texture2D* reloaded = textures()->addImage("a.png");
+    EXPECT_NE(reloaded, held.get());
+
+    textures()->removeAllTextures();
+    EXPECT_EQ(textures()->getTextureCount(), 0u);
+    EXPECT_TRUE(log.take().empty());
+}
+
+TEST_F(TextureTest, MissingOrUndecodableImageGivesNullAndOneLogLine) {
+    dir.write("fake.png", "not an image at all");
+    for (const std::string name : {"missing.png", "fake.png"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(textures()->addImage(name), nullptr);
+        const std::vector<std::string> lines = log.take();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find(name), std::string::npos) << lines[0];
+        EXPECT_EQ(textures()->getTextureForKey(name), nullptr);
+    }
+    EXPECT_EQ(textures()->getTextureCount(), 0u);
+}
+
+TEST_F(TextureTest, GpuNameIsReleasedWithTheTexture) {
+    std::vector<unsigned> deleted;
+    {
+        RefPtr<Texture2D> texture = Texture2D::createWithPixels(std::vector<uint8_t>(2 * 3 * 4, 9), 2, 3);
+        ASSERT_TRUE(texture);
+        EXPECT_EQ(texture->getPixelsHigh(), 3);
+        texture->setName(5, [&deleted](unsigned name) { deleted.push_back(name); });
+        texture->setName(6, [&deleted](unsigned name) { deleted.push_back(name); });  // replaces 5
+        engine::AutoreleasePool::getInstance().drain();
+        EXPECT_EQ(deleted, std::vector<unsigned>{5});
+    }
+    EXPECT_EQ(deleted, (std::vector<unsigned>{5, 6}));
+    EXPECT_EQ(Texture2D::createWithPixels(std::vector<uint8_t>(7), 2, 3), nullptr);
+    EXPECT_EQ(log.take().size(), 1u);
+}
+
+const char* kSheet = R"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0">
+<dict>
+    <key>frames</key>
+    <dict>
+        <key>spark_0.png</key>
+        <dict>
+            <key>frame</key><string>{{0,0},{4,3}}</string>
+            <key>rotated</key><false/>
+            <key>offset</key><string>{0,0}</string>
+            <key>sourceSize</key><string>{4,3}</string>
+        </dict>
+        <key>spark_1.png</key>
+        <dict>
+            <key>frame</key><string>{{4, 0}, {2, 3}}</string>
+            <key>rotated</key><true/>
+            <key>offset</key><string>{-1, 0.5}</string>
+            <key>sourceSize</key><string>{4,5}</string>
+        </dict>
+        <key>plain.png</key>
+        <dict>
+            <key>frame</key><string>{{1,1},{1,1}}</string>
+        </dict>
+    </dict>
+    <key>metadata</key>
+    <dict>
+        <key>textureFileName</key><string>sheet.png</string>
+    </dict>
+</dict>
+</plist>
+)";
+
+TEST_F(TextureTest, SpriteSheetFramesLoadWithTheirGeometry) {
+    dir.write("res/sheet.plist", kSheet);
+    ASSERT_TRUE(writePng(dir.path() + "res/sheet.png", 8, 4));
+    ASSERT_TRUE(frames()->addSpriteFramesWithFile("res/sheet.plist"));
+    EXPECT_TRUE(frames()->isSpriteFramesWithFileLoaded("res/sheet.plist"));
+
+    const struct {
+        const char* name;
+        Rect rect;
+        bool rotated;
+        Vec2 offset;
+        Size originalSize;
+    } expected[] = {
+        {"spark_0.png", Rect(0, 0, 4, 3), false, Vec2(0, 0), Size(4, 3)},
+        {"spark_1.png", Rect(4, 0, 2, 3), true, Vec2(-1, 0.5f), Size(4, 5)},
+        {"plain.png", Rect(1, 1, 1, 1), false, Vec2(0, 0), Size(1, 1)},
+    };
+    Texture2D* sheet = textures()->getTextureForKey("res/sheet.png");
+    ASSERT_NE(sheet, nullptr);
+    for (const auto& e : expected) {
+        SCOPED_TRACE(e.name);
+        SpriteFrame* frame = frames()->getSpriteFrameByName(e.name);
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(frame->getTexture(), sheet);
+        EXPECT_EQ(frame->getRect(), e.rect);
+        EXPECT_EQ(frame->isRotated(), e.rotated);
+        EXPECT_EQ(frame->getOffset(), e.offset);
+        EXPECT_EQ(frame->getOriginalSize(), e.originalSize);
+    }
+    EXPECT_TRUE(log.take().empty());
+}
+
+TEST_F(TextureTest, RemovingASheetDropsOnlyItsOwnFrames) {
+    dir.write("res/sheet.plist", kSheet);
+    ASSERT_TRUE(writePng(dir.path() + "res/sheet.png", 8, 4));
+    dir.write("res/other.plist",
+              "<plist><dict><key>frames</key><dict><key>spark_0.png</key><dict><key>frame</key>"
+              "<string>{{0,0},{2,2}}</string></dict></dict><key>metadata</key><dict>"
+              "<key>textureFileName</key><string>other.png</string></dict></dict></plist>");
+    ASSERT_TRUE(writePng(dir.path() + "res/other.png", 4, 4));
+
+    ASSERT_TRUE(frames()->addSpriteFramesWithFile("res/sheet.plist"));
+    ASSERT_TRUE(frames()->addSpriteFramesWithFile("res/other.plist"));  // takes over spark_0.png
+    EXPECT_EQ(frames()->getSpriteFrameByName("spark_0.png")->getTexture(),
+              textures()->getTextureForKey("res/other.png"));
+
+    RefPtr<SpriteFrame> kept = frames()->getSpriteFrameByName("spark_1.png");
+    frames()->removeSpriteFramesFromFile("res/sheet.plist");
+    EXPECT_FALSE(frames()->isSpriteFramesWithFileLoaded("res/sheet.plist"));
+    EXPECT_NE(frames()->getSpriteFrameByName("spark_0.png"), nullptr);
+    EXPECT_EQ(textures()->getTextureForKey("res/sheet.png"), nullptr);
+    EXPECT_TRUE(log.take().empty());
+
+    EXPECT_EQ(frames()->getSpriteFrameByName("spark_1.png"), nullptr);
+    const std::vector<std::string> lines = log.take();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("spark_1.png"), std::string::npos);
+    EXPECT_EQ(kept->getTexture()->getPixelsWide(), 8);  // a frame held elsewhere keeps its texture
+
+    frames()->removeSpriteFramesFromFile("res/other.plist");
+    frames()->removeSpriteFramesFromFile("res/never-loaded.plist");
+    EXPECT_EQ(frames()->getSpriteFrameByName("spark_0.png"), nullptr);
+}
+
+TEST_F(TextureTest, BrokenSheetsLoadNothingWithOneLogLine) {
+    dir.write("no-texture.plist", "<plist><dict><key>frames</key><dict/></dict></plist>");
+    std::string missingImage = kSheet;
+    missingImage.replace(missingImage.find("sheet.png"), 9, "absent.png");
+    dir.write("missing-image.plist", missingImage);
+    for (const std::string name : {"absent.plist", "no-texture.plist", "missing-image.plist"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(frames()->addSpriteFramesWithFile(name));
+        EXPECT_FALSE(frames()->isSpriteFramesWithFileLoaded(name));
+        EXPECT_EQ(log.take().size(), 1u);
+    }
+    EXPECT_EQ(frames()->getSpriteFrameByName("spark_0.png"), nullptr);
+}
+
+}  // namespace
