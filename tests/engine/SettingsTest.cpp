@@ -90,6 +90,21 @@ TEST_F(SettingsTest, FlushWithoutChangeWritesNothing) {
     store()->setIntegerForKey("a", 2);
     ASSERT_TRUE(store()->flush());
     EXPECT_NE(inode(), written);  // a new file was renamed into place
+
+    // Values read back from the file compare equal to the same values set again.
+    store()->setFloatForKey("volume", 0.1f);
+    store()->setBoolForKey("on", true);
+    store()->setStringForKey("text", "继续");
+    ASSERT_TRUE(store()->flush());
+    reopened();
+    const ino_t reread = inode();
+    store()->setFloatForKey("volume", 0.1f);
+    store()->setBoolForKey("on", true);
+    store()->setStringForKey("text", "继续");
+    store()->setIntegerForKey("a", 2);
+    ASSERT_TRUE(store()->flush());
+    EXPECT_EQ(inode(), reread);
+    EXPECT_EQ(store()->getFloatForKey("volume"), 0.1f);
 }
 
 TEST_F(SettingsTest, DamagedFileIsMovedAsideKeptAndReadAsEmpty) {

@@ -115,8 +115,9 @@ void UserDefault::setBoolForKey(const std::string& key, bool value) {
 void UserDefault::setIntegerForKey(const std::string& key, int value) {
     set(key, Value(value));
 }
+// Kept as a double so that the text written reads back as exactly the same value.
 void UserDefault::setFloatForKey(const std::string& key, float value) {
-    set(key, Value(value));
+    set(key, Value(double(value)));
 }
 void UserDefault::setStringForKey(const std::string& key, const std::string& value) {
     set(key, Value(value));
