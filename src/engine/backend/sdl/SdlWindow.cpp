@@ -125,7 +125,7 @@ void SdlWindow::swap() {
     SDL_GL_SwapWindow(window_);
 }
 
-bool SdlWindow::saveBackBufferPng(const std::string& path, std::string& error) const {
+bool SdlWindow::readBackBuffer(Image& image, std::string& error) const {
     const int w = pixelWidth();
     const int h = pixelHeight();
     if (w <= 0 || h <= 0) {
@@ -133,27 +133,46 @@ bool SdlWindow::saveBackBufferPng(const std::string& path, std::string& error) c
         return false;
     }
     const size_t rowBytes = static_cast<size_t>(w) * 4;
-    std::vector<unsigned char> pixels(rowBytes * static_cast<size_t>(h));
+    // The buffer keeps its capacity, so reading every frame allocates only once.
+    scratch_.resize(rowBytes * static_cast<size_t>(h));
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, scratch_.data());
     if (glGetError() != GL_NO_ERROR) {
         error = "reading the window's pixels failed";
         return false;
     }
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-    if (surface == nullptr) {
-        error = SDL_GetError();
-        return false;
-    }
+    image.width = w;
+    image.height = h;
+    image.rgba.resize(scratch_.size());
     // GL rows run bottom-up, image rows top-down. The window shows every pixel opaque, whatever
     // alpha the scene left in the buffer.
-    auto* out = static_cast<unsigned char*>(surface->pixels);
     for (int y = 0; y < h; ++y) {
-        unsigned char* row = out + static_cast<size_t>(y) * surface->pitch;
-        std::memcpy(row, pixels.data() + static_cast<size_t>(h - 1 - y) * rowBytes, rowBytes);
+        unsigned char* row = image.rgba.data() + static_cast<size_t>(y) * rowBytes;
+        std::memcpy(row, scratch_.data() + static_cast<size_t>(h - 1 - y) * rowBytes, rowBytes);
         for (int x = 0; x < w; ++x) {
             row[x * 4 + 3] = 255;
         }
+    }
+    return true;
+}
+
+bool SdlWindow::saveBackBufferPng(const std::string& path, std::string& error) const {
+    Image image;
+    return readBackBuffer(image, error) && writePng(image, path, error);
+}
+
+bool writePng(const Image& image, const std::string& path, std::string& error) {
+    if (image.width <= 0 || image.height <= 0 ||
+        image.rgba.size() != static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4) {
+        error = "no frame was drawn";
+        return false;
+    }
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<unsigned char*>(image.rgba.data()), image.width,
+                                           image.height, 32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (surface == nullptr) {
+        error = SDL_GetError();
+        return false;
     }
     const bool saved = IMG_SavePNG(surface, path.c_str()) == 0;
     if (!saved) {

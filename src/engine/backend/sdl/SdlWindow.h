@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 struct SDL_Window;
 
@@ -26,6 +27,14 @@ struct WindowConfig {
     ContextBits bits;
 };
 
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> rgba;  // rows top-down, 4 bytes a pixel
+};
+
+bool writePng(const Image& image, const std::string& path, std::string& error);
+
 // What was missing when a window could not be opened; the program turns it into advice.
 enum class WindowFailure { None, NoDisplay, NoGl };
 
@@ -49,7 +58,8 @@ public:
     int pixelHeight() const;
 
     void swap();
-    // Writes the pixels of the frame drawn last (before its swap) to a PNG file.
+    // The pixels of the frame being drawn (call before its swap) as opaque RGBA rows, top row first.
+    bool readBackBuffer(Image& image, std::string& error) const;
     bool saveBackBufferPng(const std::string& path, std::string& error) const;
 
 private:
@@ -57,6 +67,7 @@ private:
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     bool gles_ = false;
+    mutable std::vector<unsigned char> scratch_;
 };
 
 }  // namespace engine::sdl
