@@ -241,7 +241,9 @@ TEST_F(TextureTest, BrokenSheetsLoadNothingWithOneLogLine) {
     std::string missingImage = kSheet;
     missingImage.replace(missingImage.find("sheet.png"), 9, "absent.png");
     dir.write("missing-image.plist", missingImage);
-    for (const std::string name : {"absent.plist", "no-texture.plist", "missing-image.plist"}) {
+    dir.write("malformed.plist", "<plist><dict><key>frames</key>");
+    for (const std::string name :
+         {"absent.plist", "malformed.plist", "no-texture.plist", "missing-image.plist"}) {
         SCOPED_TRACE(name);
         EXPECT_FALSE(frames()->addSpriteFramesWithFile(name));
         EXPECT_FALSE(frames()->isSpriteFramesWithFileLoaded(name));

@@ -57,6 +57,10 @@ UserDefault::UserDefault(std::string filePath) : _filePath(std::move(filePath)) 
 void UserDefault::load() {
     std::ifstream in(_filePath, std::ios::binary);
     if (!in) {
+        if (exists(_filePath)) {
+            log("UserDefault: settings file %s cannot be opened (%s); starting empty", _filePath.c_str(),
+                std::strerror(errno));
+        }
         return;  // no store yet
     }
     const std::string xml((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -53,7 +53,12 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
     if (_sheets.count(plistPath)) {
         return true;
     }
-    const ValueMap sheet = files->getValueMapFromFile(plistPath);
+    bool wellFormed = false;
+    const ValueMap sheet = FileUtils::parseValueMap(files->getStringFromFile(plistPath), &wellFormed);
+    if (!wellFormed) {
+        log("SpriteFrameCache: %s is not a property list dictionary", plistPath.c_str());
+        return false;
+    }
     const auto metadata = sheet.find("metadata");
     const auto frames = sheet.find("frames");
     const std::string textureName = metadata == sheet.end() ? ""
