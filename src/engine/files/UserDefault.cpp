@@ -55,17 +55,15 @@ void UserDefault::destroyInstance() {
 UserDefault::UserDefault(std::string filePath) : _filePath(std::move(filePath)) {}
 
 void UserDefault::load() {
-    std::ifstream in(_filePath, std::ios::binary);
-    if (!in) {
-        if (exists(_filePath)) {
-            log("UserDefault: settings file %s cannot be opened (%s); starting empty", _filePath.c_str(),
-                std::strerror(errno));
-        }
+    if (!exists(_filePath)) {
         return;  // no store yet
     }
+    std::ifstream in(_filePath, std::ios::binary);
     const std::string xml((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     bool ok = false;
-    _values = FileUtils::parseValueMap(xml, &ok);
+    if (in) {
+        _values = FileUtils::parseValueMap(xml, &ok);
+    }
     if (ok) {
         return;
     }
