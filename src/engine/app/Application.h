@@ -1,0 +1,27 @@
+#pragma once
+
+namespace engine {
+
+// The program's hooks into the engine's life: launch, going to the background and coming back.
+class Application {
+public:
+    Application();
+    virtual ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    // The one application, or none.
+    static Application* getInstance();
+
+    // Builds the first scene; false stops the program.
+    virtual bool applicationDidFinishLaunching() = 0;
+    virtual void applicationDidEnterBackground() {}
+    virtual void applicationWillEnterForeground() {}
+
+    // Launches, then runs frames paced by the director's animation interval on the director's backend
+    // until the user quits or the director ends. `maxFrames` > 0 stops after that many frames.
+    // Returns the exit code.
+    int run(long maxFrames = 0);
+};
+
+}  // namespace engine

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/base/Ref.h"
+#include "engine/base/Types.h"
+#include "engine/events/KeyCode.h"
+
+namespace engine {
+
+class EventListener;
+class EventListenerTouchOneByOne;
+class Node;
+class Scene;
+class Touch;
+
+// Delivers touches and keys to listeners in scene-graph order: the front-most node first (the reverse
+// of drawing order: later siblings and higher z before earlier ones, children before their parent).
+// Touches reach only listeners whose node is running and visible along with all its ancestors.
+class EventDispatcher {
+public:
+    EventDispatcher();
+    ~EventDispatcher();
+    EventDispatcher(const EventDispatcher&) = delete;
+    EventDispatcher& operator=(const EventDispatcher&) = delete;
+
+    // Takes a share of the listener. A listener can be registered once.
+    void addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node);
+    void removeEventListener(EventListener* listener);
+    void removeEventListenersForTarget(Node* node);
+    void removeAllEventListeners();
+    size_t getListenerCount() const;
+
+    // One finger: began, moved, ended, cancelled, in design coordinates.
+    void touchBegan(const Vec2& location);
+    void touchMoved(const Vec2& location);
+    void touchEnded(const Vec2& location);
+    void touchCancelled();
+    bool isTouching() const { return _touch.get() != nullptr; }
+
+    void keyPressed(KeyCode key);
+    void keyReleased(KeyCode key);
+
+private:
+    enum class Phase { MOVED, ENDED, CANCELLED };
+
+    // Listeners of one type in delivery order, each holding a share for the dispatch.
+    std::vector<RefPtr<EventListener>> listenersInOrder(int type, bool touchable) const;
+    void finishTouch(Phase phase, const Vec2& location);
+    void dispatchKey(KeyCode key, bool pressed);
+    void compact();
+
+    std::vector<RefPtr<EventListener>> _listeners;  // in order of registration
+    std::vector<RefPtr<EventListenerTouchOneByOne>> _claimants;
+    RefPtr<Touch> _touch;
+    int _nextTouchId = 0;
+    int _dispatching = 0;
+};
+
+}  // namespace engine

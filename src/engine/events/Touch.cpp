@@ -1,0 +1,16 @@
+#include "engine/events/Touch.h"
+
+namespace engine {
+
+Touch* Touch::create(int id, const Vec2& location) {
+    auto* touch = new Touch(id, location);
+    touch->autorelease();
+    return touch;
+}
+
+void Touch::moveTo(const Vec2& location) {
+    _previousLocation = _location;
+    _location = location;
+}
+
+}  // namespace engine
