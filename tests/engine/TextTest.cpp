@@ -97,24 +97,48 @@ TEST_F(TextTest, WrapsWordsAtTheMaximumWidth) {
 }
 
 TEST_F(TextTest, WrapsBetweenChineseCharactersAndKeepsPunctuationAttached) {
-    const std::string text = "每消除十行升一级，下落速度随等级加快。";
     const int glyph = TextMeasurer::measure("每", style()).width;
-    const TextLayout layout = TextMeasurer::measure(text, style(glyph * 4 + glyph / 2));
-    ASSERT_GT(layout.lines.size(), 3u);
-    EXPECT_EQ(joined(layout.lines, ""), text);
-    for (const std::string& line : layout.lines) {
-        EXPECT_NE(line.rfind("，", 0), 0u) << line;  // no line starts with a comma
-        EXPECT_NE(line.rfind("。", 0), 0u) << line;
+    for (const std::string text :
+         {"每消除十行升一级，下落速度随等级加快。", "得分：1200，继续游戏。", "最高纪录：Score：1200分"}) {
+        for (const int glyphsPerLine : {3, 4, 5}) {
+            SCOPED_TRACE(text + " / " + std::to_string(glyphsPerLine));
+            const int maxWidth = glyph * glyphsPerLine + glyph / 2;
+            const TextLayout layout = TextMeasurer::measure(text, style(maxWidth));
+            ASSERT_GT(layout.lines.size(), 1u);
+            EXPECT_EQ(joined(layout.lines, ""), text);
+            for (const std::string& line : layout.lines) {
+                for (const char* mark : {"，", "。", "："}) {
+                    EXPECT_NE(line.rfind(mark, 0), 0u) << line;  // no line starts with closing punctuation
+                }
+            }
+        }
     }
 }
 
-TEST_F(TextTest, WordWiderThanTheLineIsCutBetweenCharacters) {
-    const std::string word = "Extraordinarily";
-    const int maxWidth = TextMeasurer::measure(word, style()).width / 3;
-    const TextLayout layout = TextMeasurer::measure(word, style(maxWidth));
-    EXPECT_GE(layout.lines.size(), 3u);
-    EXPECT_EQ(joined(layout.lines, ""), word);
+TEST_F(TextTest, SpacesNeverMakeEmptyLines) {
+    const std::string text = "   indented   words  with    gaps   ";
+    const int maxWidth = TextMeasurer::measure("words", style()).width;
+    const TextLayout layout = TextMeasurer::measure(text, style(maxWidth));
+    ASSERT_GT(layout.lines.size(), 2u);
+    for (const std::string& line : layout.lines) {
+        EXPECT_FALSE(line.empty());
+        EXPECT_NE(line.back(), ' ') << line;
+    }
     EXPECT_LE(layout.width, maxWidth);
+}
+
+TEST_F(TextTest, WordWiderThanTheLineIsCutBetweenCharacters) {
+    for (const std::string word : {"Extraordinarily", "Extraordinarily!", "Incomprehensibilities,"}) {
+        SCOPED_TRACE(word);
+        const int maxWidth = TextMeasurer::measure(word, style()).width / 3;
+        const TextLayout layout = TextMeasurer::measure(word, style(maxWidth));
+        EXPECT_GE(layout.lines.size(), 3u);
+        EXPECT_EQ(joined(layout.lines, ""), word);
+        EXPECT_LE(layout.width, maxWidth);
+        if (word.back() == '!' || word.back() == ',') {
+            EXPECT_GT(layout.lines.back().size(), 1u);  // punctuation is never left alone on a line
+        }
+    }
 }
 
 TEST_F(TextTest, OutlineWidensEveryLine) {

@@ -36,8 +36,9 @@ bool isCjk(char32_t c) {
 
 // Punctuation that must not begin a line; it stays with the character before it.
 bool isClosingPunctuation(char32_t c) {
-    static const char32_t marks[] = {U'，', U'。', U'、', U'；', U'：', U'！', U'？', U'）',
-                                     U'》', U'」', U'』', U'”',  U'’',  U'…',  U'．', U'】'};
+    static const char32_t marks[] = {U'，', U'。', U'、', U'；', U'：', U'！', U'？', U'）', U'》',
+                                     U'」', U'』', U'”',  U'’',  U'…',  U'．', U'】', U'!',  U',',
+                                     U'.',  U'?',  U':',  U';',  U')',  U']',  U'%'};
     return std::find(std::begin(marks), std::end(marks), c) != std::end(marks);
 }
 
@@ -64,6 +65,7 @@ std::vector<std::string> breakUnits(const std::string& paragraph) {
             open = false;
         } else if (open && !inSpaces) {
             units.back() += character;
+            open = !isCjk(c);
         } else if (isClosingPunctuation(c) && !units.empty() && !inSpaces) {
             units.back() += character;
         } else {
@@ -73,6 +75,13 @@ std::vector<std::string> breakUnits(const std::string& paragraph) {
         }
     }
     return units;
+}
+
+size_t lastCharacterStart(const std::string& text) {
+    size_t i = text.size();
+    while (i > 0 && (static_cast<unsigned char>(text[--i]) & 0xC0) == 0x80) {
+    }
+    return i;
 }
 
 std::string withoutTrailingSpaces(std::string text) {
@@ -112,11 +121,12 @@ void wrapParagraph(const std::string& paragraph, int maxWidth, const LineMeasure
             line += unit;
             continue;
         }
-        if (!line.empty()) {
+        // A line of nothing but leading spaces is not a line of its own.
+        if (!withoutTrailingSpaces(line).empty()) {
             pushLine();
         }
-        if (width(withoutTrailingSpaces(unit)) <= maxWidth) {
-            line = unit;
+        if (width(withoutTrailingSpaces(line + unit)) <= maxWidth) {
+            line += unit;
             continue;
         }
         for (size_t i = 0; i < unit.size();) {
@@ -124,8 +134,14 @@ void wrapParagraph(const std::string& paragraph, int maxWidth, const LineMeasure
             const size_t length = decode(unit, i, c);
             const std::string character = unit.substr(i, length);
             i += length;
-            if (!line.empty() && width(withoutTrailingSpaces(line + character)) > maxWidth) {
+            if (!withoutTrailingSpaces(line).empty() &&
+                width(withoutTrailingSpaces(line + character)) > maxWidth) {
+                // Closing punctuation takes the character before it along to the new line.
+                const size_t last = lastCharacterStart(line);
+                std::string carried = isClosingPunctuation(c) && last > 0 ? line.substr(last) : "";
+                line.resize(line.size() - carried.size());
                 pushLine();
+                line = std::move(carried);
             }
             line += character;
         }
