@@ -141,6 +141,12 @@ TEST_F(TextTest, WordWiderThanTheLineIsCutBetweenCharacters) {
     }
 }
 
+TEST_F(TextTest, TabIsLaidOutAsSpaces) {
+    const TextLayout tab = TextMeasurer::measure("Level\t3", style());
+    EXPECT_EQ(tab.lines, std::vector<std::string>{"Level    3"});
+    EXPECT_EQ(tab.width, TextMeasurer::measure("Level    3", style()).width);
+}
+
 TEST_F(TextTest, OutlineWidensEveryLine) {
     const TextLayout plain = TextMeasurer::measure("Pause\nGame", style());
     const TextLayout outlined = TextMeasurer::measure("Pause\nGame", style(0, 3));

@@ -11,6 +11,8 @@ namespace engine {
 
 namespace {
 
+constexpr size_t kSpacesPerTab = 4;
+
 // One UTF-8 character starting at `i`: its byte length and code point.
 size_t decode(const std::string& text, size_t i, char32_t& codePoint) {
     const auto byte = static_cast<unsigned char>(text[i]);
@@ -149,6 +151,15 @@ void wrapParagraph(const std::string& paragraph, int maxWidth, const LineMeasure
     pushLine();
 }
 
+// Fonts draw a tab as a missing-glyph box.
+std::string expandTabs(const std::string& text) {
+    std::string expanded;
+    for (char c : text) {
+        expanded += c == '\t' ? std::string(kSpacesPerTab, ' ') : std::string(1, c);
+    }
+    return expanded;
+}
+
 std::vector<std::string> splitParagraphs(const std::string& text) {
     std::vector<std::string> paragraphs;
     size_t start = 0;
@@ -207,7 +218,7 @@ TextLayout TextMeasurer::measure(const std::string& text, const TextStyle& style
         return layout;
     }
     const LineMeasure width(font, outline);
-    for (const std::string& paragraph : splitParagraphs(text)) {
+    for (const std::string& paragraph : splitParagraphs(expandTabs(text))) {
         if (style.maxLineWidth > 0) {
             wrapParagraph(paragraph, style.maxLineWidth, width, layout.lines);
         } else {

@@ -9,7 +9,7 @@ namespace engine {
 
 // Lays out UTF-8 text: explicit '\n' lines, then word wrapping at the maximum line width (breaks
 // at spaces and between CJK characters; a word wider than the line is broken between characters).
-// A missing font measures as zero.
+// A tab is laid out as four spaces. A missing font measures as zero.
 class TextMeasurer {
 public:
     static TextLayout measure(const std::string& text, const TextStyle& style);
