@@ -24,7 +24,7 @@ void FontCache::destroyInstance() {
 }
 
 FontCache::FontCache() {
-    _ready = TTF_WasInit() > 0 || TTF_Init() == 0;
+    _ready = TTF_Init() == 0;  // counted by SDL_ttf, so it pairs with the TTF_Quit below
     if (!_ready) {
         log("FontCache: cannot start SDL_ttf: %s", TTF_GetError());
     }
