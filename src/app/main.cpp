@@ -1,21 +1,144 @@
+#include <SDL.h>
+
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "app/Launch.h"
 #include "app/Options.h"
+#include "engine/app/Application.h"
+#include "engine/app/Director.h"
+#include "engine/app/Scheduler.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/backend/headless/HeadlessBackend.h"
+#include "engine/backend/sdl/SdlBackend.h"
+#include "engine/base/Ref.h"
+#include "platform/JavaSide.h"
+
+#if __has_include("app/AppDelegate.h")
+#include "app/AppDelegate.h"
+using GameApplication = AppDelegate;
+#else
+#include "engine/scene/Scene.h"
+// Until the game's own application exists: an empty scene with the same frame interval, design
+// size and background behaviour.
+class GameApplication : public engine::Application {
+public:
+    bool applicationDidFinishLaunching() override {
+        engine::Director* director = engine::Director::getInstance();
+        director->setAnimationInterval(1.0f / 60);
+        director->setDesignResolutionSize(750, 1334);
+        director->runWithScene(engine::Scene::create());
+        return true;
+    }
+    void applicationDidEnterBackground() override {
+        engine::Director::getInstance()->stopAnimation();
+        engine::AudioEngine::pauseAll();
+    }
+    void applicationWillEnterForeground() override {
+        engine::Director::getInstance()->startAnimation();
+        engine::AudioEngine::resumeAll();
+    }
+};
+#endif
+
+namespace {
+
+const char* const kProgram = "brickvale";
+
+std::string executableDir() {
+    char* base = SDL_GetBasePath();
+    if (base == nullptr) {
+        return "";
+    }
+    std::string dir = base;
+    SDL_free(base);
+    return dir;
+}
+
+// The Java side queues its callbacks; they are delivered once a frame on the main thread.
+class JavaSidePump : public engine::Ref {
+public:
+    void install(engine::Scheduler& scheduler) {
+        scheduler.schedule([](float) { JavaSide::pump(); }, this, "java-side", 0, engine::REPEAT_FOREVER, 0,
+                           false);
+    }
+};
+
+int fail(const std::string& message) {
+    std::fprintf(stderr, "%s: %s\n", kProgram, message.c_str());
+    return 1;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-    const std::string program = "brickvale";
-    const std::vector<std::string> args(argv + 1, argv + argc);
-    const app::OptionsResult parsed = app::parseOptions(args);
+    const app::OptionsResult parsed = app::parseOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.ok()) {
-        std::fprintf(stderr, "%s: %s\n\n%s", program.c_str(), parsed.error.c_str(),
-                     app::usageText(program).c_str());
+        std::fprintf(stderr, "%s: %s\n\n%s", kProgram, parsed.error.c_str(),
+                     app::usageText(kProgram).c_str());
         return 2;
     }
-    if (parsed.options.help) {
-        std::fputs(app::usageText(program).c_str(), stdout);
+    const app::Options& options = parsed.options;
+    if (options.help) {
+        std::fputs(app::usageText(kProgram).c_str(), stdout);
         return 0;
     }
-    return 0;
+    const std::string setupError =
+        app::applyOptions(options, app::assetSearchPaths(executableDir(), BRICKVALE_ASSET_PACK_DIR));
+    if (!setupError.empty()) {
+        return fail(setupError);
+    }
+
+    engine::Director* director = engine::Director::getInstance();
+    engine::sdl::SdlBackend* window = nullptr;
+    if (options.headless) {
+        director->setBackend(
+            std::make_unique<engine::HeadlessBackend>(options.windowWidth, options.windowHeight));
+    } else {
+        engine::sdl::SdlBackendConfig config;
+        config.width = options.windowWidth;
+        config.height = options.windowHeight;
+        auto backend = std::make_unique<engine::sdl::SdlBackend>(config);
+        if (!backend->openView(kProgram)) {
+            const std::string message =
+                app::windowFailureMessage(backend->getFailure(), backend->getFailureDetail(), argv[0]);
+            backend.reset();
+            engine::Director::destroyInstance();
+            std::fprintf(stderr, "%s: %s", kProgram, message.c_str());
+            return 1;
+        }
+        backend->setCapturingFrames(!options.screenshotPath.empty());
+        window = backend.get();
+        engine::sdl::SdlBackend::installAudio();
+        director->setBackend(std::move(backend));
+    }
+
+    engine::RefPtr<JavaSidePump> javaPump;
+    if (!options.javaClasspath.empty()) {
+        if (JavaSide::start(options.javaClasspath)) {
+            javaPump = new JavaSidePump;
+            javaPump->release();  // the RefPtr holds the only share
+            javaPump->install(*director->getScheduler());
+        } else {
+            std::fprintf(stderr, "%s: no Java side from '%s'; platform queries answer their defaults\n",
+                         kProgram, options.javaClasspath.c_str());
+        }
+    }
+
+    int code = 0;
+    {
+        GameApplication application;
+        code = application.run(options.frames);
+        if (code == 0 && window != nullptr && !options.screenshotPath.empty()) {
+            std::string error;
+            if (!window->saveScreenshot(options.screenshotPath, error)) {
+                code = fail("cannot write the screenshot '" + options.screenshotPath + "': " + error);
+            }
+        }
+    }
+    engine::AudioEngine::end();
+    engine::Director::destroyInstance();
+    return code;
 }

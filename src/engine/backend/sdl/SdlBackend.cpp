@@ -1,0 +1,186 @@
+#include "engine/backend/sdl/SdlBackend.h"
+
+#include <SDL.h>
+
+#include <cmath>
+
+#include "engine/app/Application.h"
+#include "engine/app/Director.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/backend/sdl/SdlMixerAudio.h"
+#include "engine/base/Log.h"
+#include "engine/events/EventDispatcher.h"
+
+namespace engine::sdl {
+
+namespace {
+
+KeyCode keyCodeOf(KeyInput key) {
+    switch (key) {
+        case KeyInput::Back:
+            return KeyCode::BACK;
+        case KeyInput::Left:
+            return KeyCode::LEFT_ARROW;
+        case KeyInput::Right:
+            return KeyCode::RIGHT_ARROW;
+        case KeyInput::Up:
+            return KeyCode::UP_ARROW;
+        case KeyInput::Down:
+            return KeyCode::DOWN_ARROW;
+        case KeyInput::P:
+            return KeyCode::P;
+    }
+    return KeyCode::NONE;
+}
+
+// While the loop stands still, wake now and then even without events: a phone may deliver its
+// return to the foreground in ways a blocked wait would not see at once.
+constexpr int kBackgroundWaitMs = 250;
+
+}  // namespace
+
+SdlBackend::SdlBackend(const SdlBackendConfig& config) : config_(config) {
+    mapping_ = DesignMapping{static_cast<float>(config.width), static_cast<float>(config.height)};
+}
+
+SdlBackend::~SdlBackend() = default;
+
+bool SdlBackend::openView(const std::string& name) {
+    if (window_) {
+        return true;
+    }
+    WindowConfig windowConfig;
+    windowConfig.title = name;
+    windowConfig.width = config_.width;
+    windowConfig.height = config_.height;
+    windowConfig.hidden = config_.hidden;
+    windowConfig.bits = config_.bits;
+    window_ = SdlWindow::open(windowConfig, failure_, failureDetail_);
+    if (!window_) {
+        return false;
+    }
+    mapping_ = DesignMapping{static_cast<float>(window_->width()), static_cast<float>(window_->height())};
+    return true;
+}
+
+int SdlBackend::getFrameWidth() const {
+    return window_ ? window_->pixelWidth() : config_.width;
+}
+
+int SdlBackend::getFrameHeight() const {
+    return window_ ? window_->pixelHeight() : config_.height;
+}
+
+Renderer* SdlBackend::getRenderer() {
+    return nullptr;
+}
+
+void SdlBackend::present() {
+    if (!window_) {
+        return;
+    }
+    if (capturing_ && !window_->readBackBuffer(lastFrame_, captureError_)) {
+        lastFrame_ = Image();
+    }
+    window_->swap();
+}
+
+double SdlBackend::now() const {
+    return static_cast<double>(SDL_GetPerformanceCounter()) /
+           static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+void SdlBackend::waitFor(double seconds) {
+    if (seconds > 0) {
+        // Whole milliseconds, rounded up: the loop asks again if it woke early, never spins.
+        SDL_Delay(static_cast<Uint32>(std::ceil(seconds * 1000)));
+    }
+}
+
+bool SdlBackend::pumpEvents(Director& director) {
+    bool keepRunning = true;
+    SDL_Event event;
+    if (!director.isAnimating() && SDL_WaitEventTimeout(&event, kBackgroundWaitMs) != 0) {
+        handle(event, director, keepRunning);
+    }
+    while (SDL_PollEvent(&event) != 0) {
+        handle(event, director, keepRunning);
+    }
+    return keepRunning;
+}
+
+void SdlBackend::handle(const SDL_Event& event, Director& director, bool& keepRunning) {
+    const Translated t = input_.translate(event, mapping_);
+    EventDispatcher* dispatcher = director.getEventDispatcher();
+    if (t.pointer) {
+        switch (t.pointer->phase) {
+            case PointerPhase::Began:
+                dispatcher->touchBegan(t.pointer->location);
+                break;
+            case PointerPhase::Moved:
+                dispatcher->touchMoved(t.pointer->location);
+                break;
+            case PointerPhase::Ended:
+                dispatcher->touchEnded(t.pointer->location);
+                break;
+            case PointerPhase::Cancelled:
+                dispatcher->touchCancelled();
+                break;
+        }
+    }
+    if (t.key) {
+        if (t.key->pressed) {
+            dispatcher->keyPressed(keyCodeOf(t.key->key));
+        } else {
+            dispatcher->keyReleased(keyCodeOf(t.key->key));
+        }
+    }
+    if (t.life == LifeInput::Background) {
+        enterBackground();
+    } else if (t.life == LifeInput::Foreground) {
+        enterForeground();
+    } else if (t.life == LifeInput::Quit) {
+        keepRunning = false;
+    }
+}
+
+void SdlBackend::enterBackground() {
+    if (background_) {
+        return;
+    }
+    background_ = true;
+    if (Application* app = Application::getInstance()) {
+        app->applicationDidEnterBackground();
+    }
+}
+
+void SdlBackend::enterForeground() {
+    if (!background_) {
+        return;
+    }
+    background_ = false;
+    if (Application* app = Application::getInstance()) {
+        app->applicationWillEnterForeground();
+    }
+}
+
+bool SdlBackend::saveScreenshot(const std::string& path, std::string& error) {
+    if (lastFrame_.rgba.empty() && !captureError_.empty()) {
+        error = captureError_;
+        return false;
+    }
+    return writePng(lastFrame_, path, error);
+}
+
+bool SdlBackend::installAudio() {
+    std::string detail;
+    auto audio = SdlMixerAudio::open(detail);
+    if (!audio) {
+        engine::log("audio: no sound device (%s); the game runs silent", detail.c_str());
+        return false;
+    }
+    AudioEngine::setBackend(std::move(audio));
+    return true;
+}
+
+}  // namespace engine::sdl

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/backend/Backend.h"
+#include "engine/backend/sdl/SdlInput.h"
+#include "engine/backend/sdl/SdlWindow.h"
+
+namespace engine::sdl {
+
+struct SdlBackendConfig {
+    int width = 450;  // window size in screen coordinates
+    int height = 800;
+    bool hidden = false;
+    ContextBits bits;
+};
+
+// The desktop (and phone) backend: an SDL window with its GL context, SDL's input as the one finger
+// and the game's keys, and the window's life as the application's background and foreground.
+class SdlBackend : public Backend {
+public:
+    explicit SdlBackend(const SdlBackendConfig& config);
+    ~SdlBackend() override;
+
+    // False when no window or GL context could be made; getFailure() tells which.
+    bool openView(const std::string& name) override;
+    int getFrameWidth() const override;
+    int getFrameHeight() const override;
+    // While the director's loop is stopped this waits for the next event instead of returning at once,
+    // so a game in the background costs nothing.
+    bool pumpEvents(Director& director) override;
+    Renderer* getRenderer() override;
+    void present() override;
+    double now() const override;
+    void waitFor(double seconds) override;
+
+    WindowFailure getFailure() const { return failure_; }
+    const std::string& getFailureDetail() const { return failureDetail_; }
+    bool isInBackground() const { return background_; }
+    SdlWindow* getWindow() const { return window_.get(); }
+
+    // While on, each shown frame is read back before it is shown, so that the last one drawn can
+    // be written out even after later frames were skipped.
+    void setCapturingFrames(bool capturing) { capturing_ = capturing; }
+    // Writes the last frame captured to a PNG.
+    bool saveScreenshot(const std::string& path, std::string& error);
+
+    // Makes SDL_mixer the audio engine's player. Without an audio device the engine stays silent
+    // (its headless player) and one log line says so; returns whether a device was opened.
+    static bool installAudio();
+
+private:
+    void handle(const SDL_Event& event, Director& director, bool& keepRunning);
+    void enterBackground();
+    void enterForeground();
+
+    SdlBackendConfig config_;
+    std::unique_ptr<SdlWindow> window_;
+    SdlInput input_;
+    DesignMapping mapping_;
+    WindowFailure failure_ = WindowFailure::None;
+    std::string failureDetail_;
+    bool background_ = false;
+    bool capturing_ = false;
+    Image lastFrame_;
+    std::string captureError_;
+};
+
+}  // namespace engine::sdl

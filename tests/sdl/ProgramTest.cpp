@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "support/TempDir.h"
+
+namespace {
+
+struct ProgramRun {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string slurp(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Runs the game program with `env` assignments and arguments (already shell-quoted where needed).
+ProgramRun runProgram(const bvtest::TempDir& dir, const std::string& env, const std::string& args) {
+    const std::string out = dir.path() + "/out.txt";
+    const std::string err = dir.path() + "/err.txt";
+    const std::string command = env + " '" + BRICKVALE_EXECUTABLE + "' " + args + " --data-dir '" +
+                                dir.path() + "/data' > '" + out + "' 2> '" + err + "'";
+    const int status = std::system(command.c_str());
+    ProgramRun run;
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.out = slurp(out);
+    run.err = slurp(err);
+    return run;
+}
+
+TEST(ProgramTest, ExitCodesAndMessages) {
+    struct Case {
+        std::string env;
+        std::string args;
+        int exitCode;
+        std::string inErr;  // part of what the program writes to stderr ("" : nothing expected)
+    };
+    const std::vector<Case> cases = {
+        {"", "--frames 2", 0, ""},
+        {"SDL_VIDEODRIVER=no-such-display", "--headless --frames 3", 0, ""},
+        {"", "--lang fr", 2, "--lang expects en or zh"},
+        {"", "--bogus", 2, "usage: brickvale"},
+        {"SDL_VIDEODRIVER=no-such-display", "--frames 2", 1, "xvfb-run -a"},
+        {"SDL_VIDEODRIVER=dummy", "--frames 2", 1, "OpenGL"},
+        {"", "--screenshot /nonexistent-dir/shot.png --frames 1", 1, "/nonexistent-dir/shot.png"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.env + " " + c.args);
+        bvtest::TempDir dir;
+        const ProgramRun run = runProgram(dir, c.env, c.args);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+        if (!c.inErr.empty()) {
+            EXPECT_NE(run.err.find(c.inErr), std::string::npos) << run.err;
+        }
+    }
+}
+
+TEST(ProgramTest, HelpGoesToStandardOutput) {
+    bvtest::TempDir dir;
+    const ProgramRun run = runProgram(dir, "", "--help");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out.rfind("usage: brickvale", 0), 0u);
+}
+
+}  // namespace

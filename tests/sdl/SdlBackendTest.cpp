@@ -1,0 +1,224 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <vector>
+
+#include "engine/app/Application.h"
+#include "engine/app/Director.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/backend/sdl/SdlBackend.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListenerKeyboard.h"
+#include "engine/events/EventListenerTouchOneByOne.h"
+#include "engine/events/Touch.h"
+#include "engine/scene/Scene.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using engine::AudioEngine;
+using engine::AudioState;
+using engine::Director;
+using engine::KeyCode;
+
+// Behaves as the game does when it leaves and comes back.
+class PausingApplication : public engine::Application {
+public:
+    bool applicationDidFinishLaunching() override {
+        Director::getInstance()->runWithScene(engine::Scene::create());
+        return true;
+    }
+    void applicationDidEnterBackground() override {
+        Director::getInstance()->stopAnimation();
+        AudioEngine::pauseAll();
+    }
+    void applicationWillEnterForeground() override {
+        Director::getInstance()->startAnimation();
+        AudioEngine::resumeAll();
+    }
+};
+
+void push(SDL_Event event) {
+    ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+}
+
+SDL_Event windowEvent(Uint8 what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = what;
+    return e;
+}
+
+SDL_Event mouse(Uint32 type, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+        e.motion.x = x;
+        e.motion.y = y;
+        e.motion.state = SDL_BUTTON_LMASK;
+    } else {
+        e.button.x = x;
+        e.button.y = y;
+        e.button.button = SDL_BUTTON_LEFT;
+    }
+    return e;
+}
+
+SDL_Event key(Uint32 type, SDL_Keycode sym) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.sym = sym;
+    return e;
+}
+
+void writeToneWav(const std::string& path, float seconds) {
+    const int rate = 22050;
+    const auto samples = static_cast<uint32_t>(seconds * rate);
+    std::ofstream out(path, std::ios::binary);
+    auto put = [&out](uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) {
+            out.put(char((v >> (8 * i)) & 0xff));
+        }
+    };
+    out.write("RIFF", 4);
+    put(36 + samples * 2, 4);
+    out.write("WAVEfmt ", 8);
+    put(16, 4), put(1, 2), put(1, 2), put(rate, 4), put(rate * 2, 4), put(2, 2), put(16, 2);
+    out.write("data", 4);
+    put(samples * 2, 4);
+    for (uint32_t i = 0; i < samples; ++i) {
+        put(uint16_t(int16_t(8000 * std::sin(2 * M_PI * 440 * i / rate))), 2);
+    }
+}
+
+class SdlBackendTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_DISKAUDIOFILE", (dir_.path() + "/audio.raw").c_str(), 1);
+        auto backend = std::make_unique<engine::sdl::SdlBackend>(engine::sdl::SdlBackendConfig{});
+        ASSERT_TRUE(backend->openView("brickvale")) << backend->getFailureDetail();
+        backend_ = backend.get();
+        Director::getInstance()->setBackend(std::move(backend));
+    }
+    void TearDown() override {
+        AudioEngine::end();
+        Director::destroyInstance();
+    }
+
+    // One frame of the director, which starts by reading the queued events.
+    static void frame() { Director::getInstance()->mainLoop(1.0f / 60); }
+
+    bvtest::TempDir dir_;
+    engine::sdl::SdlBackend* backend_ = nullptr;
+};
+
+TEST_F(SdlBackendTest, WindowOfPhoneShapeIs750UnitsWide) {
+    Director* director = Director::getInstance();
+    director->setDesignResolutionSize(750, 1334);
+    EXPECT_EQ(backend_->getFrameWidth(), 450);
+    EXPECT_EQ(backend_->getFrameHeight(), 800);
+    EXPECT_FLOAT_EQ(director->getVisibleSize().width, 750);
+    EXPECT_NEAR(director->getVisibleSize().height, 1333.33f, 0.01f);
+}
+
+TEST_F(SdlBackendTest, MouseArrivesAsTheFingerInDesignUnitsAndKeysAsKeyCodes) {
+    PausingApplication app;
+    ASSERT_TRUE(app.applicationDidFinishLaunching());
+    Director* director = Director::getInstance();
+    std::vector<std::pair<char, engine::Vec2>> touches;
+    auto* touch = engine::EventListenerTouchOneByOne::create();
+    touch->onTouchBegan = [&](engine::Touch* t, engine::Event*) {
+        touches.emplace_back('b', t->getLocation());
+        return true;
+    };
+    touch->onTouchMoved = [&](engine::Touch* t, engine::Event*) {
+        touches.emplace_back('m', t->getLocation());
+    };
+    touch->onTouchEnded = [&](engine::Touch* t, engine::Event*) {
+        touches.emplace_back('e', t->getLocation());
+    };
+    std::vector<std::pair<char, KeyCode>> keys;
+    auto* keyboard = engine::EventListenerKeyboard::create();
+    keyboard->onKeyPressed = [&](KeyCode k, engine::Event*) { keys.emplace_back('p', k); };
+    keyboard->onKeyReleased = [&](KeyCode k, engine::Event*) { keys.emplace_back('r', k); };
+    director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touch,
+                                                                           director->getRunningScene());
+    director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keyboard,
+                                                                           director->getRunningScene());
+
+    push(mouse(SDL_MOUSEBUTTONDOWN, 90, 200));
+    push(mouse(SDL_MOUSEMOTION, 225, 400));
+    push(mouse(SDL_MOUSEBUTTONUP, 450, 800));
+    push(key(SDL_KEYDOWN, SDLK_ESCAPE));
+    push(key(SDL_KEYUP, SDLK_ESCAPE));
+    push(key(SDL_KEYUP, SDLK_AC_BACK));
+    for (SDL_Keycode k : {SDLK_LEFT, SDLK_RIGHT, SDLK_UP, SDLK_DOWN, SDLK_p}) {
+        push(key(SDL_KEYDOWN, k));
+    }
+    frame();
+
+    ASSERT_EQ(touches.size(), 3u);
+    const std::vector<std::tuple<char, float, float>> expectedTouches = {
+        {'b', 150, 1000}, {'m', 375, 666.667f}, {'e', 750, 0}};
+    for (size_t i = 0; i < touches.size(); ++i) {
+        EXPECT_EQ(touches[i].first, std::get<0>(expectedTouches[i]));
+        EXPECT_NEAR(touches[i].second.x, std::get<1>(expectedTouches[i]), 1e-3) << i;
+        EXPECT_NEAR(touches[i].second.y, std::get<2>(expectedTouches[i]), 1e-3) << i;
+    }
+    const std::vector<std::pair<char, KeyCode>> expectedKeys = {
+        {'p', KeyCode::BACK},        {'r', KeyCode::BACK},
+        {'r', KeyCode::BACK},        {'p', KeyCode::LEFT_ARROW},
+        {'p', KeyCode::RIGHT_ARROW}, {'p', KeyCode::UP_ARROW},
+        {'p', KeyCode::DOWN_ARROW},  {'p', KeyCode::P}};
+    EXPECT_EQ(keys, expectedKeys);
+}
+
+TEST_F(SdlBackendTest, BackgroundStopsTheLoopAndPausesSoundUntilTheWindowReturns) {
+    ASSERT_TRUE(engine::sdl::SdlBackend::installAudio());
+    PausingApplication app;
+    ASSERT_TRUE(app.applicationDidFinishLaunching());
+    Director* director = Director::getInstance();
+    const std::string tone = dir_.path() + "/tone.wav";
+    writeToneWav(tone, 0.5f);
+    const int music = AudioEngine::play2d(tone, true);
+    ASSERT_GE(music, 0);
+
+    frame();
+    const unsigned framesBefore = director->getTotalFrames();
+    push(windowEvent(SDL_WINDOWEVENT_MINIMIZED));
+    frame();
+    EXPECT_TRUE(backend_->isInBackground());
+    EXPECT_FALSE(director->isAnimating());
+    EXPECT_EQ(AudioEngine::getState(music), AudioState::PAUSED);
+
+    // A second leave is no news; other events pass by without frames.
+    push(windowEvent(SDL_WINDOWEVENT_MINIMIZED));
+    push(windowEvent(SDL_WINDOWEVENT_EXPOSED));
+    frame();
+    EXPECT_EQ(director->getTotalFrames(), framesBefore);
+
+    push(windowEvent(SDL_WINDOWEVENT_RESTORED));
+    frame();
+    EXPECT_FALSE(backend_->isInBackground());
+    EXPECT_TRUE(director->isAnimating());
+    EXPECT_EQ(AudioEngine::getState(music), AudioState::PLAYING);
+    EXPECT_EQ(director->getTotalFrames(), framesBefore + 1);
+}
+
+TEST_F(SdlBackendTest, QuitEndsTheRun) {
+    PausingApplication app;
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    push(quit);
+    // Without the quit the run would go on for the whole frame budget.
+    EXPECT_EQ(app.run(100000), 0);
+    EXPECT_TRUE(Director::getInstance()->isEnded());
+    EXPECT_LE(Director::getInstance()->getTotalFrames(), 1u);
+}
+
+}  // namespace
