@@ -1,7 +1,5 @@
 #include "platform/JavaSide.h"
 
-#include "engine/app/Director.h"
-#include "engine/app/Scheduler.h"
 #include "engine/jni/JavaVM.h"
 #include "engine/jni/JniHelper.h"
 #include "platform/PlatformHandler.h"
@@ -10,7 +8,6 @@ namespace {
 
 constexpr const char* kPollMethod = "pollPending";
 constexpr const char* kPollSignature = "()V";
-constexpr const char* kPumpKey = "JavaSide::pump";
 
 // Whether the running Java class offers the poll; asked once at start so a Java side without it is not
 // looked up (and reported missing) every frame.
@@ -25,11 +22,6 @@ bool JavaSide::start(const std::string& classpath) {
     if (bindNatives()) {
         g_hasPoll = static_cast<bool>(
             engine::jni::StaticMethod(PlatformHandler::kJavaClass, kPollMethod, kPollSignature));
-    }
-    if (g_hasPoll) {
-        // Each frame, on the thread that runs the frame loop: that is where the callbacks must arrive.
-        engine::Director::getInstance()->getScheduler()->schedule([](float) { pump(); }, nullptr, kPumpKey, 0,
-                                                                  engine::REPEAT_FOREVER, 0, false);
     }
     return true;
 }

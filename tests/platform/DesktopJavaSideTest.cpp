@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "JvmTestSupport.h"
-#include "engine/app/Director.h"
 #include "engine/base/Ref.h"
 #include "engine/jni/JniHelper.h"
 #include "platform/JavaSide.h"
@@ -62,7 +61,6 @@ protected:
         }
     }
     void TearDown() override {
-        engine::Director::destroyInstance();
         RHAdManager::releaseInstance();
         EXPECT_EQ(takeJavaVMOutput(), "");
     }
@@ -130,39 +128,6 @@ TEST_F(DesktopJavaSideTest, CommandsAreAnsweredWithoutErrors) {
     JNIEnv* env = engine::jni::getEnv();
     ASSERT_NE(env, nullptr);
     EXPECT_FALSE(env->ExceptionCheck());
-}
-
-// Started by the game, the Java side is pumped by the frame loop itself.
-TEST_F(DesktopJavaSideTest, TheFrameLoopPumpsTheJavaSide) {
-    engine::Director* director = engine::Director::getInstance();
-    ASSERT_TRUE(JavaSide::start(BRICKVALE_JAVA_CLASSPATH));
-    RHAdManager* ads = RHAdManager::getInstance();
-    ads->setRewardTag(RHAdManager::kReviveRewardTag);
-    PlatformHandler::showRewardAd();
-    for (int i = 0; i < kWaitFrames; ++i) {
-        director->mainLoop(1.0f / 60);
-    }
-    EXPECT_EQ(ads->getRewardResult(), 0);
-    director->mainLoop(1.0f / 60);
-    EXPECT_NE(ads->getRewardResult(), 0);
-
-    // A stopped frame loop (the application in the background) delivers nothing.
-    ads->rewardRecieved();
-    ads->setRewardTag(RHAdManager::kReviveRewardTag);
-    PlatformHandler::showRewardAd();
-    director->stopAnimation();
-    for (int i = 0; i < 2 * kWaitFrames; ++i) {
-        director->mainLoop(1.0f / 60);
-    }
-    EXPECT_EQ(ads->getRewardResult(), 0);
-    // Back in the foreground the wait goes on: it counts frames that ran.
-    director->startAnimation();
-    for (int i = 0; i < kWaitFrames; ++i) {
-        director->mainLoop(1.0f / 60);
-    }
-    EXPECT_EQ(ads->getRewardResult(), 0);
-    director->mainLoop(1.0f / 60);
-    EXPECT_NE(ads->getRewardResult(), 0);
 }
 
 }  // namespace
