@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,10 @@ TEST_F(FilesTest, ReadsHandWrittenPropertyListWithIndentation) {
     <real>0.75</real>
     <key>help</key>
     <true/>
+    <key>huge</key>
+    <integer>99999999999</integer>
+    <key>tiny</key>
+    <integer>-99999999999</integer>
     <key>pages</key>
     <array>
         <string>one</string>
@@ -78,7 +83,9 @@ TEST_F(FilesTest, ReadsHandWrittenPropertyListWithIndentation) {
 </plist>
 )");
     const ValueMap map = files()->getValueMapFromFile("strings/table.plist");
-    ASSERT_EQ(map.size(), 5u);
+    ASSERT_EQ(map.size(), 7u);
+    EXPECT_EQ(map.at("huge").asInt(), std::numeric_limits<int>::max());  // saturated, not wrapped
+    EXPECT_EQ(map.at("tiny").asInt(), std::numeric_limits<int>::min());
     EXPECT_EQ(map.at("title").asString(), "Game over");
     EXPECT_EQ(map.at("score").asInt(), 1200);
     EXPECT_EQ(map.at("score").asString(), "1200");  // non-string values have a text form

@@ -5,11 +5,13 @@
 #include <tinyxml2.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <sstream>
 
 #include "engine/base/Log.h"
@@ -122,7 +124,10 @@ bool parseElement(const tinyxml2::XMLElement* element, Value& out) {
                std::strcmp(name, "data") == 0) {
         out = Value(std::string(text ? text : ""));
     } else if (std::strcmp(name, "integer") == 0) {
-        out = Value(int(std::strtol(text ? text : "0", nullptr, 10)));
+        // Out-of-range integers saturate rather than wrap around.
+        const long long number = std::strtoll(text ? text : "0", nullptr, 10);
+        out = Value(int(
+            std::clamp<long long>(number, std::numeric_limits<int>::min(), std::numeric_limits<int>::max())));
     } else if (std::strcmp(name, "real") == 0) {
         out = Value(std::strtod(text ? text : "0", nullptr));
     } else if (std::strcmp(name, "true") == 0) {
