@@ -1,0 +1,35 @@
+#include <gtest/gtest.h>
+
+#include "JvmTestSupport.h"
+#include "platform/JavaSide.h"
+#include "platform/PlatformHandler.h"
+#include "platform/RHAdManager.h"
+
+namespace {
+
+// The desktop Java side with the properties it ships with, found on its class path: a desktop player
+// sees the splash, the optional buttons and a revive offer.
+TEST(ShippedJavaSideTest, OffersWhatADesktopPlayerShouldSee) {
+    ASSERT_TRUE(startTestJavaVM(BRICKVALE_JAVA_CLASSPATH));
+    ASSERT_TRUE(JavaSide::start(BRICKVALE_JAVA_CLASSPATH));
+    EXPECT_TRUE(PlatformHandler::isShowSplashScene());
+    EXPECT_FALSE(PlatformHandler::getGameAgeStr().empty());
+    EXPECT_TRUE(PlatformHandler::isShowAboutBtn());
+    EXPECT_TRUE(PlatformHandler::isShowMoreGameBtn());
+    EXPECT_TRUE(PlatformHandler::isShowRateGameBtn());
+
+    JavaSide::pump();
+    RHAdManager* ads = RHAdManager::getInstance();
+    EXPECT_TRUE(ads->getIsRewardAdReady());
+    ads->setRewardTag(RHAdManager::kReviveRewardTag);
+    PlatformHandler::showRewardAd();
+    // An answer within a few seconds of frames, and the first one pays.
+    for (int frame = 0; frame < 600 && ads->getRewardResult() == 0; ++frame) {
+        JavaSide::pump();
+    }
+    EXPECT_EQ(ads->getRewardResult(), 1);
+    RHAdManager::releaseInstance();
+    EXPECT_EQ(takeJavaVMOutput(), "");
+}
+
+}  // namespace
