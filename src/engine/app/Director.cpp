@@ -6,6 +6,7 @@
 #include "engine/app/Scheduler.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/events/EventDispatcher.h"
+#include "engine/renderer/Renderer.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
@@ -155,6 +156,17 @@ void Director::mainLoop(float dt) {
     AutoreleasePool::getInstance().drain();
 }
 
-void Director::drawScene() {}
+void Director::drawScene() {
+    Renderer* renderer = _backend->getRenderer();
+    if (!renderer || !_runningScene) {
+        return;
+    }
+    renderer->setProjectionForVisibleRect(getVisibleOrigin(), getVisibleSize());
+    renderer->renderScene(_runningScene.get());
+    // A frame like the one on screen is not shown again.
+    if (renderer->lastFrameChanged()) {
+        _backend->present();
+    }
+}
 
 }  // namespace engine

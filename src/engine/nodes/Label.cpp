@@ -1,0 +1,156 @@
+#include "engine/nodes/Label.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+#include "engine/renderer/QuadGeometry.h"
+#include "engine/renderer/Renderer.h"
+#include "engine/text/TextMeasurer.h"
+#include "engine/textures/Texture2D.h"
+
+namespace engine {
+
+Label* Label::createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
+                            const Size& dimensions, TextHAlignment hAlignment, TextVAlignment vAlignment) {
+    auto* label = new (std::nothrow) Label();
+    if (!label) {
+        return nullptr;
+    }
+    if (!label->initWithTTF(text, fontFile, fontSize, dimensions, hAlignment, vAlignment)) {
+        delete label;
+        return nullptr;
+    }
+    label->autorelease();
+    return label;
+}
+
+bool Label::initWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
+                        const Size& dimensions, TextHAlignment hAlignment, TextVAlignment vAlignment) {
+    if (!Node::init()) {
+        return false;
+    }
+    setAnchorPoint(Vec2(0.5f, 0.5f));
+    _text = text;
+    _fontFile = fontFile;
+    _fontSize = fontSize;
+    _dimensions = dimensions;
+    _hAlignment = hAlignment;
+    _vAlignment = vAlignment;
+    relayout();
+    return true;
+}
+
+TextStyle Label::style() const {
+    TextStyle style;
+    style.fontFile = _fontFile;
+    style.fontSize = static_cast<int>(std::lround(_fontSize));
+    style.outlineWidth = std::max(0, _outlineSize);
+    const float wrap = _dimensions.width > 0 ? _dimensions.width : _maxLineWidth;
+    style.maxLineWidth = wrap > 0 ? static_cast<int>(wrap) : 0;
+    return style;
+}
+
+void Label::relayout() {
+    // An empty text takes no room, not one empty line.
+    _layout = _text.empty() ? TextLayout() : TextMeasurer::measure(_text, style());
+    const float width = _dimensions.width > 0 ? _dimensions.width : static_cast<float>(_layout.width);
+    const float height = _dimensions.height > 0 ? _dimensions.height : static_cast<float>(_layout.height);
+    setContentSize(Size(width, height));
+    changedLook();
+}
+
+void Label::changedLook() {
+    _textureStale = true;
+}
+
+void Label::setString(const std::string& text) {
+    if (text != _text) {
+        _text = text;
+        relayout();
+    }
+}
+
+void Label::setTTFConfig(const std::string& fontFile, float fontSize) {
+    if (fontFile != _fontFile || fontSize != _fontSize) {
+        _fontFile = fontFile;
+        _fontSize = fontSize;
+        relayout();
+    }
+}
+
+void Label::setTextColor(const Color4B& color) {
+    if (color != _textColor) {
+        _textColor = color;
+        changedLook();
+    }
+}
+
+void Label::enableOutline(const Color4B& color, int size) {
+    const int outline = std::max(0, size);
+    if (outline != _outlineSize) {
+        _outlineSize = outline;
+        _outlineColor = color;
+        relayout();  // the outline widens every line
+    } else if (outline > 0 && color != _outlineColor) {
+        _outlineColor = color;
+        changedLook();
+    }
+}
+
+void Label::setMaxLineWidth(float width) {
+    if (width != _maxLineWidth) {
+        _maxLineWidth = width;
+        relayout();
+    }
+}
+
+void Label::setDimensions(float width, float height) {
+    if (width != _dimensions.width || height != _dimensions.height) {
+        _dimensions = Size(width, height);
+        relayout();
+    }
+}
+
+void Label::setAlignment(TextHAlignment hAlignment) {
+    setAlignment(hAlignment, _vAlignment);
+}
+
+void Label::setAlignment(TextHAlignment hAlignment, TextVAlignment vAlignment) {
+    if (hAlignment != _hAlignment || vAlignment != _vAlignment) {
+        _hAlignment = hAlignment;
+        _vAlignment = vAlignment;
+        changedLook();
+    }
+}
+
+void Label::draw(Renderer& renderer, const Mat4& transform, uint32_t /*flags*/) {
+    if (_textureStale) {
+        _textureStale = false;
+        _texture.reset();
+        TextBitmap bitmap = TextMeasurer::render(_layout, style(), _hAlignment, _textColor, _outlineColor);
+        if (bitmap.width > 0 && bitmap.height > 0) {
+            _texture = Texture2D::createWithPixels(std::move(bitmap.rgba), bitmap.width, bitmap.height);
+        }
+    }
+    if (!_texture || getDisplayedOpacity() == 0) {
+        return;
+    }
+    // The text block sits in the content box as the alignments say.
+    const Size& box = getContentSize();
+    const auto width = static_cast<float>(_texture->getPixelsWide());
+    const auto height = static_cast<float>(_texture->getPixelsHigh());
+    const float x = _hAlignment == TextHAlignment::LEFT     ? 0
+                    : _hAlignment == TextHAlignment::CENTER ? (box.width - width) * 0.5f
+                                                            : box.width - width;
+    const float y = _vAlignment == TextVAlignment::TOP      ? box.height - height
+                    : _vAlignment == TextVAlignment::CENTER ? (box.height - height) * 0.5f
+                                                            : 0;
+    Quad quad;
+    setQuadPositions(quad, transform, x, y, x + width, y + height);
+    setQuadTexCoords(quad, TextureRegion());
+    setQuadColor(quad, vertexColor(getColor(), getDisplayedOpacity()));
+    renderer.drawQuad({_texture.get(), nullptr, BlendMode::Alpha}, quad);
+}
+
+}  // namespace engine

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+#include "engine/renderer/gl/GLHeaders.h"
+
+namespace engine::gl {
+
+// True when the current context is OpenGL ES (a phone, or Mesa's GLES 2 on desktop).
+bool isGlesContext();
+
+// Sources are written in GLSL ES 1.00. For an ES context they get #version 100 and a default float
+// precision in the fragment stage; for desktop GL a #version 120 header and empty precision words.
+// Any #version line of their own is replaced.
+std::string adaptShaderSource(const std::string& source, bool fragment, bool gles);
+
+// Compiles and links; binds a_position, a_texCoord and a_color to 0, 1, 2 before linking. Returns 0 and
+// writes the compiler's message to the log when either stage or the link fails.
+GLuint buildProgram(const std::string& vertexSource, const std::string& fragmentSource, bool gles);
+
+}  // namespace engine::gl

@@ -1,0 +1,377 @@
+#include "engine/renderer/gl/GLRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/base/Log.h"
+#include "engine/renderer/MatrixMath.h"
+#include "engine/renderer/Program.h"
+#include "engine/renderer/VertexBuffer.h"
+#include "engine/renderer/gl/GLProgramBuilder.h"
+#include "engine/textures/Texture2D.h"
+
+namespace engine {
+
+namespace {
+
+// Indices are 16-bit (GLES 2), so one draw covers at most this many quads.
+constexpr uint32_t kQuadsPerDraw = 65536 / 4;
+
+const char* const kQuadVertexSource = R"(
+attribute vec2 a_position;
+attribute vec2 a_texCoord;
+attribute vec4 a_color;
+uniform mat4 u_MVPMatrix;
+varying vec2 v_texCoord;
+varying vec4 v_color;
+void main() {
+    gl_Position = u_MVPMatrix * vec4(a_position, 0.0, 1.0);
+    v_texCoord = a_texCoord;
+    v_color = a_color;
+}
+)";
+
+const char* const kQuadFragmentSource = R"(
+#ifdef GL_ES
+precision mediump float;
+#endif
+varying vec2 v_texCoord;
+varying vec4 v_color;
+uniform sampler2D u_texture;
+void main() {
+    gl_FragColor = texture2D(u_texture, v_texCoord) * v_color;
+}
+)";
+
+void setQuadAttributes(uint32_t firstQuad) {
+    const auto base = static_cast<uintptr_t>(firstQuad) * sizeof(Quad);
+    const auto stride = static_cast<GLsizei>(sizeof(QuadVertex));
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(base));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(base + offsetof(QuadVertex, u)));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<const void*>(base + offsetof(QuadVertex, color)));
+}
+
+}  // namespace
+
+GLRenderer::GLRenderer() = default;
+
+GLRenderer::~GLRenderer() {
+    for (auto& item : _textures) {
+        glDeleteTextures(1, &item.second.name);
+    }
+    for (auto& item : _programs) {
+        if (item.second.name) {
+            glDeleteProgram(item.second.name);
+        }
+    }
+    for (auto& item : _buffers) {
+        glDeleteBuffers(1, &item.second.name);
+    }
+    if (_ready) {
+        glDeleteProgram(_quadProgram);
+        glDeleteBuffers(1, &_quadVertexBuffer);
+        glDeleteBuffers(1, &_quadIndexBuffer);
+        glDeleteTextures(1, &_whiteTexture);
+    }
+}
+
+bool GLRenderer::init() {
+    if (_ready) {
+        return true;
+    }
+    _gles = gl::isGlesContext();
+    _quadProgram = gl::buildProgram(kQuadVertexSource, kQuadFragmentSource, _gles);
+    if (!_quadProgram) {
+        log("GL: the built-in sprite program cannot be built; drawing is off");
+        return false;
+    }
+    _quadMvpLocation = glGetUniformLocation(_quadProgram, "u_MVPMatrix");
+    _quadTextureLocation = glGetUniformLocation(_quadProgram, "u_texture");
+
+    std::vector<GLushort> indices(static_cast<size_t>(kQuadsPerDraw) * 6);
+    for (uint32_t q = 0; q < kQuadsPerDraw; ++q) {
+        const auto v = static_cast<GLushort>(q * 4);
+        const GLushort quad[6] = {v,
+                                  static_cast<GLushort>(v + 1),
+                                  static_cast<GLushort>(v + 2),
+                                  static_cast<GLushort>(v + 2),
+                                  static_cast<GLushort>(v + 1),
+                                  static_cast<GLushort>(v + 3)};
+        std::copy(quad, quad + 6, indices.begin() + static_cast<ptrdiff_t>(q) * 6);
+    }
+    glGenBuffers(1, &_quadIndexBuffer);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _quadIndexBuffer);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)),
+                 indices.data(), GL_STATIC_DRAW);
+    glGenBuffers(1, &_quadVertexBuffer);
+
+    const uint8_t white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &_whiteTexture);
+    glBindTexture(GL_TEXTURE_2D, _whiteTexture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    _ready = true;
+    return true;
+}
+
+void GLRenderer::setViewport(int pixelWidth, int pixelHeight) {
+    if (pixelWidth != _viewportWidth || pixelHeight != _viewportHeight) {
+        _viewportWidth = pixelWidth;
+        _viewportHeight = pixelHeight;
+        forceRedraw();
+    }
+}
+
+void GLRenderer::executeFrame() {
+    if (!_ready) {
+        return;
+    }
+    glViewport(0, 0, _viewportWidth, _viewportHeight);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glClearColor(_clearColor.r, _clearColor.g, _clearColor.b, _clearColor.a);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glEnable(GL_BLEND);
+    glActiveTexture(GL_TEXTURE0);
+
+    const auto& quads = getQuads();
+    glBindBuffer(GL_ARRAY_BUFFER, _quadVertexBuffer);
+    if (!quads.empty()) {
+        // Orphan and refill: the driver need not wait for last frame's draws.
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quads.size() * sizeof(Quad)), quads.data(),
+                     GL_STREAM_DRAW);
+        ++stats().bufferUploads;
+    }
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _quadIndexBuffer);
+
+    int clip = -1;
+    for (const Batch& batch : getBatches()) {
+        if (batch.clip != clip) {
+            applyClip(batch.clip);
+            clip = batch.clip;
+        }
+        if (batch.kind == BatchKind::Quads) {
+            drawQuadBatch(batch);
+        } else {
+            drawCustomBatch(batch);
+        }
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glDisableVertexAttribArray(1);
+    glDisableVertexAttribArray(2);
+    releaseUnused();
+}
+
+void GLRenderer::applyClip(int clip) {
+    if (clip < 0) {
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
+    const Rect& rect = getClipRects()[static_cast<size_t>(clip)];
+    const Vec2 a = transformPoint(getProjection(), rect.getMinX(), rect.getMinY());
+    const Vec2 b = transformPoint(getProjection(), rect.getMaxX(), rect.getMaxY());
+    const auto toPixels = [](float ndc, int extent) {
+        return (ndc + 1.0f) * 0.5f * static_cast<float>(extent);
+    };
+    const float x0 = toPixels(std::min(a.x, b.x), _viewportWidth);
+    const float x1 = toPixels(std::max(a.x, b.x), _viewportWidth);
+    const float y0 = toPixels(std::min(a.y, b.y), _viewportHeight);
+    const float y1 = toPixels(std::max(a.y, b.y), _viewportHeight);
+    const auto left = static_cast<GLint>(std::floor(x0 + 0.5f));
+    const auto bottom = static_cast<GLint>(std::floor(y0 + 0.5f));
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(left, bottom, std::max(0, static_cast<GLint>(std::floor(x1 + 0.5f)) - left),
+              std::max(0, static_cast<GLint>(std::floor(y1 + 0.5f)) - bottom));
+}
+
+void GLRenderer::applyBlend(BlendMode blend) {
+    switch (blend) {
+        case BlendMode::Alpha:
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            break;
+        case BlendMode::Additive:
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+            break;
+    }
+}
+
+void GLRenderer::drawQuadBatch(const Batch& batch) {
+    GLint mvpLocation = _quadMvpLocation;
+    if (batch.material.program) {
+        ProgramEntry* entry = programEntry(batch.material.program);
+        if (!entry) {
+            return;
+        }
+        glUseProgram(entry->name);
+        mvpLocation = glGetUniformLocation(entry->name, "u_MVPMatrix");
+    } else {
+        glUseProgram(_quadProgram);
+        glUniform1i(_quadTextureLocation, 0);
+    }
+    glUniformMatrix4fv(mvpLocation, 1, GL_FALSE, matrixData(getProjection()));
+    const GLuint texture = batch.material.texture ? textureName(batch.material.texture) : _whiteTexture;
+    glBindTexture(GL_TEXTURE_2D, texture ? texture : _whiteTexture);
+    applyBlend(batch.material.blend);
+    glBindBuffer(GL_ARRAY_BUFFER, _quadVertexBuffer);
+    glEnableVertexAttribArray(0);
+    glEnableVertexAttribArray(1);
+    glEnableVertexAttribArray(2);
+    for (uint32_t done = 0; done < batch.quadCount; done += kQuadsPerDraw) {
+        const uint32_t count = std::min(kQuadsPerDraw, batch.quadCount - done);
+        setQuadAttributes(batch.firstQuad + done);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count * 6), GL_UNSIGNED_SHORT, nullptr);
+    }
+}
+
+void GLRenderer::drawCustomBatch(const Batch& batch) {
+    ProgramState& state = *batch.custom.programState;
+    ProgramEntry* entry = programEntry(state.getProgram());
+    VertexBuffer& buffer = *batch.custom.vertexBuffer;
+    const GLuint bufferId = bufferName(&buffer);
+    if (!entry || !bufferId) {
+        return;
+    }
+    glUseProgram(entry->name);
+    sendUniforms(*entry, state);
+    applyBlend(batch.custom.blend);
+    glBindBuffer(GL_ARRAY_BUFFER, bufferId);
+    glDisableVertexAttribArray(1);
+    glDisableVertexAttribArray(2);
+    for (const VertexAttribute& attribute : buffer.getLayout()) {
+        glEnableVertexAttribArray(attribute.location);
+        glVertexAttribPointer(attribute.location, static_cast<GLint>(attribute.components), GL_FLOAT,
+                              GL_FALSE, static_cast<GLsizei>(buffer.getStride()),
+                              reinterpret_cast<const void*>(static_cast<uintptr_t>(attribute.offset)));
+    }
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(buffer.getVertexCount()));
+}
+
+void GLRenderer::sendUniforms(ProgramEntry& entry, ProgramState& state) {
+    if (entry.lastState != &state) {
+        state.markAllPending();
+        entry.lastState = &state;
+    }
+    const auto& uniforms = entry.program->getUniforms();
+    const auto& values = state.getValues();
+    for (size_t i = 0; i < values.size(); ++i) {
+        if (!values[i].pending || entry.locations[i] < 0) {
+            continue;
+        }
+        const GLint location = entry.locations[i];
+        const float* data = values[i].data;
+        switch (uniforms[i].type) {
+            case UniformType::Float:
+                glUniform1f(location, data[0]);
+                break;
+            case UniformType::Vec2:
+                glUniform2fv(location, 1, data);
+                break;
+            case UniformType::Vec3:
+                glUniform3fv(location, 1, data);
+                break;
+            case UniformType::Vec4:
+                glUniform4fv(location, 1, data);
+                break;
+            case UniformType::Mat4:
+                glUniformMatrix4fv(location, 1, GL_FALSE, data);
+                break;
+            case UniformType::Int:
+            case UniformType::Sampler2D:
+                glUniform1i(location, static_cast<GLint>(data[0]));
+                break;
+        }
+    }
+    state.clearPending();
+}
+
+GLRenderer::ProgramEntry* GLRenderer::programEntry(Program* program) {
+    auto found = _programs.find(program);
+    if (found == _programs.end()) {
+        ProgramEntry entry;
+        entry.program = program;
+        entry.name = gl::buildProgram(program->getVertexSource(), program->getFragmentSource(), _gles);
+        for (const UniformInfo& uniform : program->getUniforms()) {
+            entry.locations.push_back(entry.name ? glGetUniformLocation(entry.name, uniform.name.c_str())
+                                                 : -1);
+        }
+        found = _programs.emplace(program, std::move(entry)).first;
+    }
+    // A program that failed to build stays in the table, so it is reported once, not every frame.
+    return found->second.name ? &found->second : nullptr;
+}
+
+GLuint GLRenderer::bufferName(VertexBuffer* buffer) {
+    BufferEntry& entry = _buffers[buffer];
+    if (!entry.buffer) {
+        entry.buffer = buffer;
+        glGenBuffers(1, &entry.name);
+        entry.version = buffer->getVersion() - 1;
+    }
+    if (entry.version != buffer->getVersion()) {
+        glBindBuffer(GL_ARRAY_BUFFER, entry.name);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(buffer->getBytes().size()),
+                     buffer->getBytes().data(), GL_STATIC_DRAW);
+        entry.version = buffer->getVersion();
+        ++stats().bufferUploads;
+    }
+    return entry.name;
+}
+
+GLuint GLRenderer::textureName(Texture2D* texture) {
+    auto found = _textures.find(texture);
+    if (found != _textures.end()) {
+        return found->second.name;
+    }
+    TextureEntry entry;
+    entry.texture = texture;
+    const auto& pixels = texture->getPixels();
+    const size_t expected = static_cast<size_t>(texture->getPixelsWide()) * texture->getPixelsHigh() * 4;
+    if (expected > 0 && pixels.size() == expected) {
+        glGenTextures(1, &entry.name);
+        glBindTexture(GL_TEXTURE_2D, entry.name);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, texture->getPixelsWide(), texture->getPixelsHigh(), 0,
+                     GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        ++stats().textureUploads;
+    }
+    return _textures.emplace(texture, std::move(entry)).first->second.name;
+}
+
+void GLRenderer::releaseUnused() {
+    for (auto it = _textures.begin(); it != _textures.end();) {
+        if (it->second.texture->getReferenceCount() == 1) {
+            glDeleteTextures(1, &it->second.name);
+            it = _textures.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = _programs.begin(); it != _programs.end();) {
+        if (it->second.program->getReferenceCount() == 1) {
+            if (it->second.name) {
+                glDeleteProgram(it->second.name);
+            }
+            it = _programs.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = _buffers.begin(); it != _buffers.end();) {
+        if (it->second.buffer->getReferenceCount() == 1) {
+            glDeleteBuffers(1, &it->second.name);
+            it = _buffers.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace engine

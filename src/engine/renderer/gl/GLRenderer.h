@@ -1,0 +1,73 @@
+#pragma once
+
+#include <unordered_map>
+#include <vector>
+
+#include "engine/base/Ref.h"
+#include "engine/renderer/Renderer.h"
+#include "engine/renderer/gl/GLHeaders.h"
+
+namespace engine {
+
+// Draws recorded frames with GL. Needs a current GL 2.1 / GLES 2 context for its whole life.
+// GPU copies of textures, programs and vertex buffers are made on first use and freed once nothing
+// but this renderer holds the engine object any more.
+class GLRenderer : public Renderer {
+public:
+    GLRenderer();
+    ~GLRenderer() override;
+
+    // Builds the built-in program and buffers; false (and a log line) when the context cannot.
+    bool init();
+    // Size of the drawable in pixels; clip rectangles are mapped into it through the projection.
+    void setViewport(int pixelWidth, int pixelHeight);
+    // Colour the frame is cleared to.
+    void setClearColor(const Color4F& color) { _clearColor = color; }
+
+protected:
+    void executeFrame() override;
+
+private:
+    struct ProgramEntry {
+        RefPtr<Program> program;
+        GLuint name = 0;
+        std::vector<GLint> locations;  // per uniform of the program's table
+        const ProgramState* lastState = nullptr;
+    };
+    struct TextureEntry {
+        RefPtr<Texture2D> texture;
+        GLuint name = 0;
+    };
+    struct BufferEntry {
+        RefPtr<VertexBuffer> buffer;
+        GLuint name = 0;
+        uint32_t version = 0;
+    };
+
+    GLuint textureName(Texture2D* texture);
+    ProgramEntry* programEntry(Program* program);
+    GLuint bufferName(VertexBuffer* buffer);
+    void applyClip(int clip);
+    void applyBlend(BlendMode blend);
+    void drawQuadBatch(const Batch& batch);
+    void drawCustomBatch(const Batch& batch);
+    void sendUniforms(ProgramEntry& entry, ProgramState& state);
+    void releaseUnused();
+
+    bool _ready = false;
+    bool _gles = false;
+    int _viewportWidth = 0;
+    int _viewportHeight = 0;
+    Color4F _clearColor{0, 0, 0, 1};
+    GLuint _quadProgram = 0;
+    GLint _quadMvpLocation = -1;
+    GLint _quadTextureLocation = -1;
+    GLuint _quadVertexBuffer = 0;
+    GLuint _quadIndexBuffer = 0;
+    GLuint _whiteTexture = 0;
+    std::unordered_map<const Texture2D*, TextureEntry> _textures;
+    std::unordered_map<const Program*, ProgramEntry> _programs;
+    std::unordered_map<const VertexBuffer*, BufferEntry> _buffers;
+};
+
+}  // namespace engine

@@ -1,0 +1,149 @@
+#include "toolkit/RHShaderNode.h"
+
+#include <cmath>
+#include <new>
+
+#include "engine/app/Director.h"
+#include "engine/files/FileUtils.h"
+#include "engine/renderer/Program.h"
+#include "engine/renderer/VertexBuffer.h"
+
+using namespace engine;
+
+namespace {
+
+const char* const kBuiltInVertexShader = R"(
+attribute vec4 a_position;
+uniform mat4 u_MVPMatrix;
+varying vec4 v_position;
+void main() {
+    gl_Position = u_MVPMatrix * a_position;
+    v_position = a_position;
+}
+)";
+
+std::string readShader(const std::string& file) {
+    FileUtils* files = FileUtils::getInstance();
+    const std::string path = files->fullPathForFilename(file);
+    return path.empty() ? std::string() : files->getStringFromFile(path);
+}
+
+}  // namespace
+
+const char* RHShaderNode::builtInVertexShader() {
+    return kBuiltInVertexShader;
+}
+
+RHShaderNode* RHShaderNode::create(const std::string& vertexShaderFile, const std::string& fragmentShaderFile,
+                                   float width, float height) {
+    auto* node = new (std::nothrow) RHShaderNode();
+    if (!node) {
+        return nullptr;
+    }
+    if (!node->initWithVertex(vertexShaderFile, fragmentShaderFile, width, height)) {
+        delete node;
+        return nullptr;
+    }
+    node->autorelease();
+    return node;
+}
+
+RHShaderNode::~RHShaderNode() = default;
+
+bool RHShaderNode::initWithVertex(const std::string& vertexShaderFile, const std::string& fragmentShaderFile,
+                                  float width, float height) {
+    if (!Node::init()) {
+        return false;
+    }
+    _vertexShaderFile = vertexShaderFile;
+    _fragmentShaderFile = fragmentShaderFile;
+    loadShaderVertex(vertexShaderFile, fragmentShaderFile);
+    _runningTime = 0;
+    _resolution = Vec2(width, height);
+    scheduleUpdate();
+    setContentSize(Size(width, height));
+    setAnchorPoint(Vec2(0.5f, 0.5f));
+
+    _vertexBuffer = VertexBuffer::create({{0, 2, 0}}, 8);
+    const float corners[12] = {0, 0, width, 0, width, height, 0, 0, 0, height, width, height};
+    _vertexBuffer->setData(corners, 6);
+    _drawCommand.vertexBuffer = _vertexBuffer.get();
+    return true;
+}
+
+void RHShaderNode::loadShaderVertex(const std::string& vertexShaderFile,
+                                    const std::string& fragmentShaderFile) {
+    const std::string fragment = readShader(fragmentShaderFile);
+    const std::string vertex =
+        vertexShaderFile.empty() ? std::string(kBuiltInVertexShader) : readShader(vertexShaderFile);
+    setProgramState(ProgramState::create(Program::create(vertex, fragment)));
+}
+
+void RHShaderNode::setProgramState(ProgramState* programState) {
+    if (programState != _programState.get()) {
+        _programState = programState;
+    }
+    _drawCommand.programState = _programState.get();
+    updateUniforms();
+}
+
+void RHShaderNode::updateUniforms() {
+    if (!_programState) {
+        return;
+    }
+    const Program* program = _programState->getProgram();
+    _resolutionLocation = program->getUniformLocation("u_resolution");
+    _mainColorLocation = program->getUniformLocation("u_mainColor");
+    _mvpMatrixLocation = program->getUniformLocation("u_MVPMatrix");
+    _timeLocation = program->getUniformLocation("u_time");
+    _screenSizeLocation = program->getUniformLocation("u_screenSize");
+    _extraDataLocation = program->getUniformLocation("u_extraData");
+
+    // The frame size is the drawable's size in device pixels: the retina factor is already in it.
+    const Size frame = Director::getInstance()->getFrameSize();
+    const float screenSize[2] = {frame.width, frame.height};
+    _programState->setUniform(_screenSizeLocation, screenSize, 2);
+}
+
+void RHShaderNode::setMainColor(const Color4B& color) {
+    _mainColor = Color4F{color.r / 255.0f, color.g / 255.0f, color.b / 255.0f, color.a / 255.0f};
+}
+
+void RHShaderNode::setExtraData(float a, float b, float c, float d) {
+    _extraData[0] = a;
+    _extraData[1] = b;
+    _extraData[2] = c;
+    _extraData[3] = d;
+    _hasExtraData = true;
+}
+
+bool RHShaderNode::isLifeEnd() const {
+    return _lifeTime > 0 && _runningTime > _lifeTime;
+}
+
+void RHShaderNode::update(float dt) {
+    _runningTime += dt;
+}
+
+void RHShaderNode::draw(Renderer& renderer, const Mat4& transform, uint32_t /*flags*/) {
+    if (isLifeEnd() || !_programState) {
+        return;
+    }
+    _drawCommand.blend = BlendMode::Alpha;
+    const float resolution[2] = {_resolution.x, _resolution.y};
+    const float mainColor[4] = {_mainColor.r, _mainColor.g, _mainColor.b, _mainColor.a};
+    const Mat4 mvp = renderer.getProjection() * transform;
+    Director* director = Director::getInstance();
+    const float time[4] = {_runningTime,
+                           director->getAnimationInterval() * static_cast<float>(director->getTotalFrames()),
+                           std::sin(_runningTime), 0};
+    _programState->setUniform(_resolutionLocation, resolution, 2);
+    _programState->setUniform(_mainColorLocation, mainColor, 4);
+    _programState->setUniform(_mvpMatrixLocation, mvp.m, 16);
+    _programState->setUniform(_timeLocation, time, 4);
+    if (_hasExtraData) {
+        _programState->setUniform(_extraDataLocation, _extraData, 4);
+    }
+    // The renderer counts the command as one draw call of its six vertices.
+    renderer.drawCustom(_drawCommand);
+}

@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "engine/nodes/Label.h"
+#include "engine/renderer/HeadlessRenderer.h"
+#include "engine/renderer/MatrixMath.h"
+#include "engine/text/FontCache.h"
+#include "engine/text/TextMeasurer.h"
+#include "engine/textures/Texture2D.h"
+
+namespace engine {
+namespace {
+
+// The font the game ships is built into the asset pack; the same face from the system serves here.
+const char* const kFont = "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf";
+
+class LabelTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        AutoreleasePool::getInstance().drain();
+        FontCache::destroyInstance();
+    }
+    const std::vector<Quad>& drawAlone(Label* label) {
+        renderer.beginFrame();
+        label->draw(renderer, makeIdentity(), 0);
+        renderer.endFrame();
+        return renderer.getQuads();
+    }
+    HeadlessRenderer renderer;
+};
+
+TEST_F(LabelTest, TextIsRasterisedAgainOnlyWhenItsLookChanges) {
+    Label* label = Label::createWithTTF("Score", kFont, 32);
+    ASSERT_NE(label, nullptr);
+    drawAlone(label);
+    RefPtr<Texture2D> previous = label->getTexture();
+    ASSERT_TRUE(previous);
+    EXPECT_GT(previous->getPixelsWide(), 0);
+
+    struct Case {
+        const char* name;
+        std::function<void(Label*)> change;
+        bool rerenders;
+    } cases[] = {
+        {"nothing", [](Label*) {}, false},
+        {"position", [](Label* l) { l->setPosition(Vec2(100, 40)); }, false},
+        {"same string", [](Label* l) { l->setString("Score"); }, false},
+        {"opacity", [](Label* l) { l->setOpacity(90); }, false},
+        {"tint", [](Label* l) { l->setColor(Color3B(200, 10, 10)); }, false},
+        {"string", [](Label* l) { l->setString("Level 12"); }, true},
+        {"text colour", [](Label* l) { l->setTextColor(Color4B(255, 0, 0, 255)); }, true},
+        {"same text colour", [](Label* l) { l->setTextColor(Color4B(255, 0, 0, 255)); }, false},
+        {"outline", [](Label* l) { l->enableOutline(Color4B(117, 56, 32, 255), 2); }, true},
+        {"same outline", [](Label* l) { l->enableOutline(Color4B(117, 56, 32, 255), 2); }, false},
+        {"outline colour", [](Label* l) { l->enableOutline(Color4B(0, 0, 0, 255), 2); }, true},
+        {"font size", [](Label* l) { l->setTTFConfig(kFont, 40); }, true},
+        {"line width", [](Label* l) { l->setMaxLineWidth(30); }, true},
+        {"alignment", [](Label* l) { l->setAlignment(TextHAlignment::CENTER); }, true},
+    };
+    for (const Case& c : cases) {
+        c.change(label);
+        drawAlone(label);
+        drawAlone(label);  // a second frame never renders again
+        ASSERT_TRUE(label->getTexture()) << c.name;
+        EXPECT_EQ(label->getTexture() != previous.get(), c.rerenders) << c.name;
+        previous = label->getTexture();
+    }
+}
+
+TEST_F(LabelTest, ContentSizeFollowsTheMeasuredTextOrTheFixedBox) {
+    TextStyle style;
+    style.fontFile = kFont;
+    style.fontSize = 30;
+    const TextLayout oneLine = TextMeasurer::measure("one two three four", style);
+    ASSERT_GT(oneLine.width, 0);
+
+    Label* label = Label::createWithTTF("one two three four", kFont, 30);
+    EXPECT_EQ(label->getContentSize().width, static_cast<float>(oneLine.width));
+    EXPECT_EQ(label->getContentSize().height, static_cast<float>(oneLine.lineHeight));
+
+    label->enableOutline(Color4B(0, 0, 0, 255), 3);  // three pixels on every side
+    EXPECT_EQ(label->getContentSize().width, static_cast<float>(oneLine.width + 6));
+    EXPECT_EQ(label->getContentSize().height, static_cast<float>(oneLine.lineHeight + 6));
+    label->enableOutline(Color4B(0, 0, 0, 255), 0);
+
+    const float narrow = static_cast<float>(oneLine.width) / 2;
+    label->setMaxLineWidth(narrow);
+    EXPECT_GT(label->getTextLayout().lines.size(), 1u);
+    EXPECT_LE(label->getContentSize().width, narrow);
+    EXPECT_EQ(label->getContentSize().height,
+              static_cast<float>(oneLine.lineHeight * static_cast<int>(label->getTextLayout().lines.size())));
+    label->setMaxLineWidth(0);
+
+    label->setDimensions(narrow, 0);  // fixed width, height follows the wrapped text
+    EXPECT_EQ(label->getContentSize().width, narrow);
+    EXPECT_GT(label->getContentSize().height, static_cast<float>(oneLine.lineHeight));
+    label->setDimensions(500, 200);
+    EXPECT_TRUE(label->getContentSize() == Size(500, 200));
+
+    label->setString("");
+    label->setDimensions(0, 0);
+    EXPECT_TRUE(label->getContentSize() == Size());
+    EXPECT_TRUE(drawAlone(label).empty());
+}
+
+TEST_F(LabelTest, TextSitsInItsBoxAsTheAlignmentsSay) {
+    Label* label = Label::createWithTTF("Hi", kFont, 24, Size(200, 100));
+    drawAlone(label);
+    const auto w = static_cast<float>(label->getTexture()->getPixelsWide());
+    const auto h = static_cast<float>(label->getTexture()->getPixelsHigh());
+    struct Case {
+        TextHAlignment h;
+        TextVAlignment v;
+        float x, y;  // expected lower-left corner of the text
+    } cases[] = {
+        {TextHAlignment::LEFT, TextVAlignment::TOP, 0, 100 - h},
+        {TextHAlignment::CENTER, TextVAlignment::CENTER, (200 - w) / 2, (100 - h) / 2},
+        {TextHAlignment::RIGHT, TextVAlignment::BOTTOM, 200 - w, 0},
+    };
+    for (const Case& c : cases) {
+        label->setAlignment(c.h, c.v);
+        const auto& quads = drawAlone(label);
+        ASSERT_EQ(quads.size(), 1u);
+        EXPECT_FLOAT_EQ(quads[0].corners[0].x, c.x) << static_cast<int>(c.h);
+        EXPECT_FLOAT_EQ(quads[0].corners[0].y, c.y) << static_cast<int>(c.v);
+        EXPECT_FLOAT_EQ(quads[0].corners[3].x - quads[0].corners[0].x, w);
+    }
+}
+
+}  // namespace
+}  // namespace engine

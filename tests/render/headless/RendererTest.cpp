@@ -1,0 +1,240 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "engine/renderer/HeadlessRenderer.h"
+#include "engine/renderer/Program.h"
+#include "engine/renderer/VertexBuffer.h"
+
+namespace engine {
+namespace {
+
+Quad quadAt(float x) {
+    Quad quad;
+    for (QuadVertex& corner : quad.corners) {
+        corner.x = x;
+    }
+    return quad;
+}
+
+class RendererTest : public ::testing::Test {
+protected:
+    void TearDown() override { AutoreleasePool::getInstance().drain(); }
+    HeadlessRenderer renderer;
+};
+
+TEST_F(RendererTest, ConsecutiveQuadsWithOneMaterialShareADrawCall) {
+    RefPtr<Program> a = Program::create("void main(){}", "void main(){}");
+    RefPtr<Program> b = Program::create("void main(){}", "void main(){}");
+    const QuadMaterial plain;
+    const QuadMaterial progA{nullptr, a.get(), BlendMode::Alpha};
+    const QuadMaterial progB{nullptr, b.get(), BlendMode::Alpha};
+    const QuadMaterial additive{nullptr, nullptr, BlendMode::Additive};
+    struct Case {
+        const char* name;
+        std::vector<QuadMaterial> sequence;
+        uint32_t drawCalls;
+    } cases[] = {
+        {"one material", {plain, plain, plain, plain}, 1},
+        {"program change", {plain, progA, progA, plain}, 3},
+        {"two programs alternate", {progA, progB, progA, progB}, 4},
+        {"blend change", {plain, additive, additive, plain, plain}, 3},
+        {"empty frame", {}, 0},
+    };
+    for (const Case& c : cases) {
+        renderer.beginFrame();
+        for (size_t i = 0; i < c.sequence.size(); ++i) {
+            renderer.drawQuad(c.sequence[i], quadAt(static_cast<float>(i)));
+        }
+        renderer.endFrame();
+        EXPECT_EQ(renderer.getStats().drawCalls, c.drawCalls) << c.name;
+        EXPECT_EQ(renderer.getStats().quads, c.sequence.size()) << c.name;
+        EXPECT_EQ(renderer.getStats().vertices, c.sequence.size() * 4) << c.name;
+        ASSERT_EQ(renderer.getBatches().size(), c.drawCalls) << c.name;
+        // Batches cover the quads in order, each with the material of its quads.
+        uint32_t next = 0;
+        for (const auto& batch : renderer.getBatches()) {
+            EXPECT_EQ(batch.firstQuad, next) << c.name;
+            for (uint32_t q = batch.firstQuad; q < batch.firstQuad + batch.quadCount; ++q) {
+                EXPECT_TRUE(c.sequence[q] == batch.material) << c.name << " quad " << q;
+                EXPECT_EQ(renderer.getQuads()[q].corners[0].x, static_cast<float>(q)) << c.name;
+            }
+            next += batch.quadCount;
+        }
+        EXPECT_EQ(next, c.sequence.size()) << c.name;
+    }
+}
+
+TEST_F(RendererTest, ClipRectanglesSplitBatchesAndNestByIntersection) {
+    renderer.beginFrame();
+    renderer.drawQuad({}, quadAt(0));
+    renderer.pushClip(Rect(0, 0, 100, 100));
+    renderer.drawQuad({}, quadAt(1));
+    renderer.pushClip(Rect(50, -20, 100, 60));
+    renderer.drawQuad({}, quadAt(2));
+    renderer.pushClip(Rect(500, 500, 10, 10));  // outside: nothing under it is drawn
+    renderer.drawQuad({}, quadAt(3));
+    renderer.popClip();
+    renderer.popClip();
+    renderer.drawQuad({}, quadAt(4));
+    renderer.popClip();
+    renderer.drawQuad({}, quadAt(5));
+    renderer.endFrame();
+
+    const auto& batches = renderer.getBatches();
+    ASSERT_EQ(batches.size(), 5u);
+    const int expectedClip[] = {-1, 0, 1, 0, -1};
+    for (size_t i = 0; i < batches.size(); ++i) {
+        EXPECT_EQ(batches[i].clip, expectedClip[i]) << i;
+        EXPECT_EQ(batches[i].quadCount, 1u) << i;
+    }
+    EXPECT_EQ(renderer.getQuads()[3].corners[0].x, 4.0f);
+    EXPECT_TRUE(renderer.getClipRects()[1] == Rect(50, 0, 50, 40));
+    EXPECT_EQ(renderer.getClipRects()[2].size.width, 0.0f);
+}
+
+TEST(ProgramTest, UniformTableComesFromBothStages) {
+    const char* vertex = R"(
+attribute vec4 a_position;
+uniform mat4 u_MVPMatrix;   // transform
+uniform highp vec2 u_resolution;
+varying vec4 v_position;
+void main() { gl_Position = u_MVPMatrix * a_position; v_position = a_position; }
+)";
+    const char* fragment = R"(
+#ifdef GL_ES
+precision mediump float;
+#endif
+  #define uniform_like_words uniform vec4 u_fromDefine;
+/* uniform vec4 u_commented; */
+uniform vec2 u_resolution;
+uniform lowp vec4 u_mainColor, u_time;
+uniform float u_weights[3];
+uniform sampler2D u_texture;
+void main() { gl_FragColor = u_mainColor; }
+)";
+    RefPtr<Program> program = Program::create(vertex, fragment);
+    struct Expected {
+        const char* name;
+        int location;
+        UniformType type;
+    } expected[] = {
+        {"u_MVPMatrix", 0, UniformType::Mat4}, {"u_resolution", 1, UniformType::Vec2},
+        {"u_mainColor", 2, UniformType::Vec4}, {"u_time", 3, UniformType::Vec4},
+        {"u_weights", 4, UniformType::Float},  {"u_texture", 5, UniformType::Sampler2D},
+    };
+    ASSERT_EQ(program->getUniforms().size(), std::size(expected));
+    for (const Expected& e : expected) {
+        EXPECT_EQ(program->getUniformLocation(e.name), e.location) << e.name;
+        EXPECT_EQ(program->getUniforms()[static_cast<size_t>(e.location)].type, e.type) << e.name;
+    }
+    EXPECT_EQ(program->getUniformLocation("u_commented"), -1);
+    EXPECT_EQ(program->getUniformLocation("a_position"), -1);
+    AutoreleasePool::getInstance().drain();
+}
+
+TEST_F(RendererTest, CustomCommandSendsOnlyValuesChangedSinceItsLastDraw) {
+    RefPtr<Program> program =
+        Program::create("uniform vec2 u_a; uniform vec4 u_b; void main(){}", "void main(){}");
+    RefPtr<ProgramState> state = ProgramState::create(program.get());
+    RefPtr<VertexBuffer> buffer = VertexBuffer::create({{0, 2, 0}}, 8);
+    const float six[12] = {};
+    buffer->setData(six, 6);
+    const int a = program->getUniformLocation("u_a");
+    const int b = program->getUniformLocation("u_b");
+    const float va[2] = {1, 2};
+    const float vb[4] = {3, 4, 5, 6};
+    state->setUniform(a, va, 2);
+    state->setUniform(b, vb, 2);  // wrong size for a vec4: ignored
+    state->setUniform(-1, va, 2);
+
+    auto frame = [&] {
+        renderer.beginFrame();
+        renderer.drawCustom({state.get(), buffer.get(), BlendMode::Alpha});
+        renderer.endFrame();
+    };
+    frame();
+    EXPECT_EQ(renderer.getStats().drawCalls, 1u);
+    EXPECT_EQ(renderer.getStats().vertices, 6u);
+    ASSERT_NE(renderer.findSentUniform(0, a), nullptr);
+    EXPECT_EQ(renderer.findSentUniform(0, a)[1], 2.0f);
+    EXPECT_EQ(renderer.findSentUniform(0, b), nullptr);
+
+    frame();  // nothing changed: the frame is not handed on, nothing is sent
+    EXPECT_FALSE(renderer.lastFrameChanged());
+    EXPECT_EQ(renderer.getFramesDrawn(), 1u);
+
+    state->setUniform(b, vb, 4);
+    frame();
+    EXPECT_EQ(renderer.findSentUniform(0, a), nullptr);
+    ASSERT_NE(renderer.findSentUniform(0, b), nullptr);
+    EXPECT_EQ(renderer.findSentUniform(0, b)[3], 6.0f);
+
+    // A second state on the same program makes the first send everything again on its next draw.
+    RefPtr<ProgramState> other = ProgramState::create(program.get());
+    renderer.beginFrame();
+    renderer.drawCustom({other.get(), buffer.get(), BlendMode::Alpha});
+    renderer.drawCustom({state.get(), buffer.get(), BlendMode::Alpha});
+    renderer.endFrame();
+    EXPECT_EQ(renderer.findSentUniform(0, a), nullptr);
+    EXPECT_NE(renderer.findSentUniform(1, a), nullptr);
+    EXPECT_NE(renderer.findSentUniform(1, b), nullptr);
+}
+
+TEST_F(RendererTest, AFrameLikeThePreviousOneIsNotDrawnAgain) {
+    RefPtr<Program> program = Program::create("uniform float u_t; void main(){}", "void main(){}");
+    RefPtr<ProgramState> state = ProgramState::create(program.get());
+    RefPtr<VertexBuffer> buffer = VertexBuffer::create({{0, 2, 0}}, 8);
+    const float vertices[12] = {};
+    buffer->setData(vertices, 6);
+
+    struct Scene {
+        float x = 0;
+        Color4B color;
+        BlendMode blend = BlendMode::Alpha;
+        bool clipped = false;
+    };
+    auto draw = [&](const Scene& scene) {
+        renderer.beginFrame();
+        Quad quad = quadAt(scene.x);
+        quad.corners[2].color = scene.color;
+        if (scene.clipped) {
+            renderer.pushClip(Rect(0, 0, 10, 10));
+        }
+        renderer.drawQuad({nullptr, nullptr, scene.blend}, quad);
+        if (scene.clipped) {
+            renderer.popClip();
+        }
+        renderer.drawCustom({state.get(), buffer.get(), BlendMode::Alpha});
+        renderer.endFrame();
+        return renderer.lastFrameChanged();
+    };
+    const Scene base;
+    EXPECT_TRUE(draw(base)) << "first frame";
+    EXPECT_FALSE(draw(base)) << "same frame";
+
+    struct Change {
+        const char* name;
+        std::function<void(Scene&)> apply;
+        bool returningRedraws;  // the scene itself changed, so going back to `base` is a change too
+    } changes[] = {
+        {"moved", [](Scene& s) { s.x = 1; }, true},
+        {"colour", [](Scene& s) { s.color = Color4B(1, 2, 3, 4); }, true},
+        {"blend", [](Scene& s) { s.blend = BlendMode::Additive; }, true},
+        {"clip", [](Scene& s) { s.clipped = true; }, true},
+        {"uniform", [&](Scene&) { state->setUniformFloat(0, 2.0f); }, false},
+        {"buffer", [&](Scene&) { buffer->setData(vertices, 6); }, false},
+        {"forced", [&](Scene&) { renderer.forceRedraw(); }, false},
+    };
+    for (const Change& change : changes) {
+        Scene scene = base;
+        change.apply(scene);
+        EXPECT_TRUE(draw(scene)) << change.name;
+        EXPECT_EQ(draw(base), change.returningRedraws) << change.name;
+        EXPECT_FALSE(draw(base)) << change.name << ": steady again";
+    }
+}
+
+}  // namespace
+}  // namespace engine
