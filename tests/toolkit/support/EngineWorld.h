@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/audio/AudioEngine.h"
+#include "engine/base/Ref.h"
 #include "engine/files/Device.h"
 #include "engine/files/FileUtils.h"
 #include "engine/files/UserDefault.h"
@@ -61,6 +62,8 @@ public:
         engine::UserDefault::destroyInstance();
         engine::FileUtils::destroyInstance();
         engine::Device::setLanguageCode("");
+        // Without a frame loop nothing else drains what the caches created and handed to the pool.
+        engine::AutoreleasePool::getInstance().drain();
     }
     EngineWorld(const EngineWorld&) = delete;
     EngineWorld& operator=(const EngineWorld&) = delete;
