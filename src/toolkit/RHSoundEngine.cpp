@@ -7,32 +7,8 @@ namespace {
 
 RHSoundEngine* instance = nullptr;
 
-int audioPlay(const std::string& path, bool loop) {
-    return engine::AudioEngine::play2d(path, loop, 1.0f);
-}
-void audioStop(int id) {
-    engine::AudioEngine::stop(id);
-}
-void audioPause(int id) {
-    engine::AudioEngine::pause(id);
-}
-void audioResume(int id) {
-    engine::AudioEngine::resume(id);
-}
-bool audioIsPlaying(int id) {
-    return engine::AudioEngine::getState(id) == engine::AudioState::PLAYING;
-}
-void audioSetVolume(int id, float volume) {
-    engine::AudioEngine::setVolume(id, volume);
-}
-bool storeGetBool(const char* key, bool fallback) {
-    return engine::UserDefault::getInstance()->getBoolForKey(key, fallback);
-}
-void storeSetBool(const char* key, bool value) {
-    engine::UserDefault::getInstance()->setBoolForKey(key, value);
-}
-void storeFlush() {
-    engine::UserDefault::getInstance()->flush();
+engine::UserDefault* store() {
+    return engine::UserDefault::getInstance();
 }
 
 }  // namespace
@@ -56,33 +32,34 @@ RHSoundEngine::RHSoundEngine() {
 }
 
 void RHSoundEngine::readData() {
-    _isSoundEnable = storeGetBool(data_IsSoundEnable, true);
-    _isBGMEnable = storeGetBool(data_IsBGMEnable, true);
-    _isEffectEnable = storeGetBool(data_IsEffectEnable, true);
+    _isSoundEnable = store()->getBoolForKey(data_IsSoundEnable, true);
+    _isBGMEnable = store()->getBoolForKey(data_IsBGMEnable, true);
+    _isEffectEnable = store()->getBoolForKey(data_IsEffectEnable, true);
 }
 
 void RHSoundEngine::saveData() {
-    storeSetBool(data_IsSoundEnable, _isSoundEnable);
-    storeSetBool(data_IsBGMEnable, _isBGMEnable);
-    storeSetBool(data_IsEffectEnable, _isEffectEnable);
-    storeFlush();
+    store()->setBoolForKey(data_IsSoundEnable, _isSoundEnable);
+    store()->setBoolForKey(data_IsBGMEnable, _isBGMEnable);
+    store()->setBoolForKey(data_IsEffectEnable, _isEffectEnable);
+    store()->flush();
 }
 
 void RHSoundEngine::playBgm(const std::string& path, bool loop) {
-    if (!path.empty() && path == _bgmPath && _bgmId != -1 && audioIsPlaying(_bgmId)) {
+    if (!path.empty() && path == _bgmPath && _bgmId != -1 &&
+        engine::AudioEngine::getState(_bgmId) == engine::AudioState::PLAYING) {
         return;
     }
     stopBgm();
     _bgmPath = path;
     if (!path.empty() && _isSoundEnable && _isBGMEnable) {
-        _bgmId = audioPlay(path, loop);
+        _bgmId = engine::AudioEngine::play2d(path, loop, 1.0f);
     }
     _bgmLoop = loop;
 }
 
 void RHSoundEngine::stopBgm() {
     if (_bgmId != -1) {
-        audioStop(_bgmId);
+        engine::AudioEngine::stop(_bgmId);
         _bgmId = -1;
     }
 }
@@ -91,14 +68,14 @@ void RHSoundEngine::playEffect(const std::string& path) {
     if (path.empty() || !_isSoundEnable || !_isEffectEnable) {
         return;
     }
-    audioPlay(path, false);
+    engine::AudioEngine::play2d(path, false, 1.0f);
 }
 
 void RHSoundEngine::playLoopEffect(const std::string& path) {
     if (path.empty() || !_isSoundEnable || !_isEffectEnable || _loopEffects.count(path) != 0) {
         return;
     }
-    _loopEffects[path] = audioPlay(path, true);
+    _loopEffects[path] = engine::AudioEngine::play2d(path, true, 1.0f);
 }
 
 void RHSoundEngine::stopLoopEffect(const std::string& path) {
@@ -106,7 +83,7 @@ void RHSoundEngine::stopLoopEffect(const std::string& path) {
     if (found == _loopEffects.end()) {
         return;
     }
-    audioStop(found->second);
+    engine::AudioEngine::stop(found->second);
     _loopEffects.erase(found);
 }
 
@@ -154,14 +131,14 @@ void RHSoundEngine::setEffectEnable(bool enable) {
 
 void RHSoundEngine::setBgmVolume(float volume) {
     if (_bgmId != -1) {
-        audioSetVolume(_bgmId, volume);
+        engine::AudioEngine::setVolume(_bgmId, volume);
     }
 }
 
 void RHSoundEngine::pauseLoopEffects() {
     for (const auto& entry : _loopEffects) {
         if (entry.second != -1) {
-            audioPause(entry.second);
+            engine::AudioEngine::pause(entry.second);
         }
     }
 }
@@ -173,7 +150,7 @@ void RHSoundEngine::resumeLoopEffects() {
     }
     for (const auto& entry : _loopEffects) {
         if (entry.second != -1) {
-            audioResume(entry.second);
+            engine::AudioEngine::resume(entry.second);
         }
     }
 }
