@@ -46,11 +46,14 @@ TEST(ProgramTest, ExitCodesAndMessages) {
         std::string inErr;  // part of what the program writes to stderr ("" : nothing expected)
     };
     const std::vector<Case> cases = {
-        {"", "--frames 2", 0, ""},
+        {"", "--frames 2", 0, "OpenGL 2.1 context"},
+        // Mesa without desktop GL 2.1: the game falls back to OpenGL ES 2.0.
+        {"MESA_GL_VERSION_OVERRIDE=2.0", "--frames 2", 0, "OpenGL ES 2.0 context"},
         {"SDL_VIDEODRIVER=no-such-display", "--headless --frames 3", 0, ""},
         {"", "--lang fr", 2, "--lang expects en or zh"},
         {"", "--bogus", 2, "usage: brickvale"},
         {"SDL_VIDEODRIVER=no-such-display", "--frames 2", 1, "xvfb-run -a"},
+        {"env -u DISPLAY", "--frames 2", 1, "no display is available (neither DISPLAY"},
         {"SDL_VIDEODRIVER=dummy", "--frames 2", 1, "OpenGL"},
         {"", "--screenshot /nonexistent-dir/shot.png --frames 1", 1, "/nonexistent-dir/shot.png"},
     };

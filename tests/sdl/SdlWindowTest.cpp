@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 #include <SDL_opengl.h>
 
+#include <cstdlib>
 #include <cstring>
 
 #include "engine/backend/sdl/SdlWindow.h"
@@ -89,22 +90,32 @@ TEST(SdlWindowTest, PngHoldsTheBackBufferTopRowFirst) {
 
 TEST(SdlWindowTest, MissingDisplayOrGlIsReportedNotFatal) {
     struct Case {
-        const char* videoDriver;  // stands for the machine
+        const char* videoDriver;  // none: SDL's own choice
+        bool withDisplay;         // DISPLAY and WAYLAND_DISPLAY left as they are
         WindowFailure expected;
+        const char* detail;  // part of the detail
     };
-    // An unknown driver is a machine without a display; the dummy driver has no GL.
-    for (const Case& c :
-         {Case{"no-such-display", WindowFailure::NoDisplay}, Case{"dummy", WindowFailure::NoGl}}) {
-        SCOPED_TRACE(c.videoDriver);
+    const std::string display = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
+    for (const Case& c : {
+             Case{nullptr, false, WindowFailure::NoDisplay, "DISPLAY"},
+             Case{"no-such-display", true, WindowFailure::NoDisplay, "no-such-display"},
+             Case{"dummy", true, WindowFailure::NoGl, "OpenGL 2.1"},  // a driver without GL
+         }) {
+        SCOPED_TRACE(c.videoDriver ? c.videoDriver : "(none)");
         SDL_SetHint(SDL_HINT_VIDEODRIVER, c.videoDriver);
+        if (!c.withDisplay) {
+            unsetenv("DISPLAY");
+            unsetenv("WAYLAND_DISPLAY");
+        }
         WindowConfig config;
         WindowFailure failure = WindowFailure::None;
         std::string detail;
         auto window = SdlWindow::open(config, failure, detail);
         SDL_SetHint(SDL_HINT_VIDEODRIVER, nullptr);
+        setenv("DISPLAY", display.c_str(), 1);
         EXPECT_EQ(window, nullptr);
         EXPECT_EQ(failure, c.expected);
-        EXPECT_FALSE(detail.empty());
+        EXPECT_NE(detail.find(c.detail), std::string::npos) << detail;
     }
 }
 

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 #include <SDL_opengl.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -41,14 +42,44 @@ void requestContext(const ContextKind& kind, const ContextBits& bits) {
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
 }
 
+bool videoDriverChosen() {
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    return asked != nullptr && asked[0] != '\0';
+}
+
+// Without a display SDL would try every driver, with each library printing its own complaint, and
+// end on its off-screen driver: a game running where nobody sees it. Unless a driver was chosen on
+// purpose (SDL_VIDEODRIVER=offscreen draws off screen), no display is an error.
+bool findDisplay(std::string& detail) {
+#if defined(__linux__) && !defined(__ANDROID__)
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if (!videoDriverChosen() && (x11 == nullptr || x11[0] == '\0') &&
+        (wayland == nullptr || wayland[0] == '\0')) {
+        detail = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+        return false;
+    }
+#endif
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        detail = SDL_GetError();
+        return false;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!videoDriverChosen() && driver != nullptr && std::strcmp(driver, "offscreen") == 0) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        detail = "SDL found no display to open a window on";
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::unique_ptr<SdlWindow> SdlWindow::open(const WindowConfig& config, WindowFailure& failure,
                                            std::string& detail) {
     failure = WindowFailure::None;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    if (!findDisplay(detail)) {
         failure = WindowFailure::NoDisplay;
-        detail = SDL_GetError();
         return nullptr;
     }
     std::unique_ptr<SdlWindow> self(new SdlWindow);
