@@ -30,8 +30,8 @@ struct RenderStats {
     uint32_t drawCalls = 0;
     uint32_t vertices = 0;
     uint32_t quads = 0;
-    uint32_t textureUploads = 0;
-    uint32_t bufferUploads = 0;
+    uint32_t textureUploads = 0;  // textures sent to the GPU
+    uint32_t bufferUploads = 0;   // custom commands' vertex buffers sent (the quad stream is not counted)
 };
 
 }  // namespace engine

@@ -144,7 +144,6 @@ void GLRenderer::executeFrame() {
         // Orphan and refill: the driver need not wait for last frame's draws.
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quads.size() * sizeof(Quad)), quads.data(),
                      GL_STREAM_DRAW);
-        ++stats().bufferUploads;
     }
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _quadIndexBuffer);
 

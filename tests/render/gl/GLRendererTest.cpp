@@ -1,0 +1,285 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/app/Director.h"
+#include "engine/backend/sdl/SdlWindow.h"
+#include "engine/base/Log.h"
+#include "engine/files/FileUtils.h"
+#include "engine/nodes/Label.h"
+#include "engine/nodes/LayerColor.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/renderer/gl/GLRenderer.h"
+#include "engine/text/FontCache.h"
+#include "engine/textures/SpriteFrame.h"
+#include "engine/textures/Texture2D.h"
+#include "engine/textures/TextureCache.h"
+#include "toolkit/RHShaderNode.h"
+
+namespace engine {
+namespace {
+
+constexpr int kSize = 200;  // window pixels; the projection makes one design unit one pixel
+const char* const kFont = "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf";
+
+// A texture whose pixels are given as rows of colours, top row first.
+Texture2D* textureOf(int width, int height, const std::vector<Color4B>& pixels) {
+    std::vector<uint8_t> rgba;
+    for (const Color4B& c : pixels) {
+        rgba.insert(rgba.end(), {c.r, c.g, c.b, c.a});
+    }
+    return Texture2D::createWithPixels(std::move(rgba), width, height);
+}
+
+// Left half one colour, right half another.
+Texture2D* halves(int width, int height, Color4B left, Color4B right) {
+    std::vector<Color4B> pixels;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            pixels.push_back(x < width / 2 ? left : right);
+        }
+    }
+    return textureOf(width, height, pixels);
+}
+
+// Clips its subtree to a rectangle of its own space, as a scroll view does.
+class ClipNode : public Node {
+public:
+    static ClipNode* create(const Rect& rect) {
+        auto* node = new ClipNode(rect);
+        node->init();
+        node->autorelease();
+        return node;
+    }
+    void visit(Renderer& renderer, const Mat4& parentTransform, uint32_t flags) override {
+        const Mat4 transform = parentTransform * getNodeToParentTransform();
+        const Vec2 a = transform.apply(_rect.origin);
+        const Vec2 b = transform.apply(Vec2(_rect.getMaxX(), _rect.getMaxY()));
+        renderer.pushClip(Rect(a.x, a.y, b.x - a.x, b.y - a.y));
+        Node::visit(renderer, parentTransform, flags);
+        renderer.popClip();
+    }
+
+private:
+    explicit ClipNode(const Rect& rect) : _rect(rect) {}
+    Rect _rect;
+};
+
+class GLRendererTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        sdl::WindowConfig config;
+        config.title = "render test";
+        config.width = kSize;
+        config.height = kSize;
+        config.hidden = true;
+        sdl::WindowFailure failure;
+        std::string detail;
+        window = sdl::SdlWindow::open(config, failure, detail).release();
+        if (!window) {
+            std::fprintf(stderr, "no GL window: %s\n", detail.c_str());
+        }
+    }
+    static void TearDownTestSuite() {
+        delete window;
+        window = nullptr;
+    }
+    void SetUp() override {
+        ASSERT_NE(window, nullptr) << "a GL window is needed (run under xvfb-run)";
+        FileUtils::getInstance()->addSearchPath(BRICKVALE_RENDER_TEST_DATA "/", true);
+        renderer = std::make_unique<GLRenderer>();
+        ASSERT_TRUE(renderer->init());
+        renderer->setViewport(window->pixelWidth(), window->pixelHeight());
+        renderer->setProjectionForVisibleRect(Vec2(), Size(kSize, kSize));
+        ASSERT_EQ(window->pixelWidth(), kSize);
+        root = Node::create();
+    }
+    void TearDown() override {
+        root.reset();
+        AutoreleasePool::getInstance().drain();
+        renderer.reset();
+        TextureCache::destroyInstance();
+        FontCache::destroyInstance();
+        Director::destroyInstance();
+    }
+    void render() {
+        renderer->renderScene(root.get());
+        glFinish();
+    }
+    static Color4B pixel(int x, int y) {
+        uint8_t rgba[4] = {};
+        glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+        return Color4B(rgba[0], rgba[1], rgba[2], rgba[3]);
+    }
+    static ::testing::AssertionResult near(const Color4B& actual, const Color4B& expected) {
+        const auto off = [](uint8_t a, uint8_t b) { return std::abs(int(a) - int(b)) > 3; };
+        if (off(actual.r, expected.r) || off(actual.g, expected.g) || off(actual.b, expected.b)) {
+            return ::testing::AssertionFailure()
+                   << "got (" << int(actual.r) << "," << int(actual.g) << "," << int(actual.b) << ") wanted ("
+                   << int(expected.r) << "," << int(expected.g) << "," << int(expected.b) << ")";
+        }
+        return ::testing::AssertionSuccess();
+    }
+    template <class T>
+    T* place(T* node, float x, float y, Node* parent = nullptr) {
+        node->setAnchorPoint(Vec2(0, 0));
+        node->setPosition(Vec2(x, y));
+        (parent ? parent : root.get())->addChild(node);
+        return node;
+    }
+
+    static sdl::SdlWindow* window;
+    std::unique_ptr<GLRenderer> renderer;
+    RefPtr<Node> root;
+};
+
+sdl::SdlWindow* GLRendererTest::window = nullptr;
+
+TEST_F(GLRendererTest, EveryNodeKindLandsOnItsPixels) {
+    const Color4B red(255, 0, 0, 255), green(0, 255, 0, 255), white(255, 255, 255, 255), black(0, 0, 0, 255);
+    place(LayerColor::create(red, 100, 100), 0, 0);
+    place(LayerColor::create(Color4B(0, 0, 255, 128), 40, 40), 80, 80);  // half over the red square
+
+    RefPtr<Texture2D> greenWhite = halves(20, 10, green, white);
+    place(Sprite::createWithTexture(greenWhite.get()), 150, 30);
+    place(Sprite::createWithTexture(greenWhite.get()), 150, 60)->setColor(Color3B(255, 0, 0));  // tinted red
+
+    // A 20 x 10 picture, yellow left and cyan right, stored turned clockwise in a 10 x 20 sheet: its left
+    // half is the sheet's top half.
+    std::vector<Color4B> sheetPixels;
+    for (int y = 0; y < 20; ++y) {
+        for (int x = 0; x < 10; ++x) {
+            sheetPixels.push_back(y < 10 ? Color4B(255, 255, 0, 255) : Color4B(0, 255, 255, 255));
+        }
+    }
+    RefPtr<Texture2D> sheet = textureOf(10, 20, sheetPixels);
+    place(Sprite::createWithSpriteFrame(SpriteFrame::create(sheet.get(), Rect(0, 0, 20, 10), true)), 150,
+          100);
+
+    Label* label = place(Label::createWithTTF("W", kFont, 40), 20, 140);
+    label->setTextColor(white);
+
+    RHShaderNode* shader = RHShaderNode::create("", "shaders/flat.frag", 30, 30);
+    shader->setMainColor(green);
+    shader->setPosition(Vec2(60, 175));  // centred there
+    root->addChild(shader);
+
+    Node* faded = place(Node::create(), 120, 180);
+    faded->setCascadeOpacityEnabled(true);
+    faded->setOpacity(128);
+    place(LayerColor::create(white, 10, 10), 0, 0, faded);
+
+    ClipNode* clip = place(ClipNode::create(Rect(0, 0, 25, 10)), 0, 110);
+    place(LayerColor::create(white, 50, 10), 0, 0, clip);
+
+    render();
+    struct Probe {
+        const char* what;
+        int x, y;
+        Color4B expected;
+    } probes[] = {
+        {"red layer", 50, 50, red},
+        {"blue over red", 90, 90, Color4B(127, 0, 128, 255)},
+        {"blue over black", 110, 110, Color4B(0, 0, 128, 255)},
+        {"sprite left", 155, 35, green},
+        {"sprite right", 165, 35, white},
+        {"tinted left", 155, 65, black},
+        {"tinted right", 165, 65, red},
+        {"rotated left", 155, 105, Color4B(255, 255, 0, 255)},
+        {"rotated right", 165, 105, Color4B(0, 255, 255, 255)},
+        {"shader centre", 60, 175, green},
+        {"shader edge inside", 46, 161, green},
+        {"left of shader", 43, 175, black},
+        {"cascaded opacity", 125, 185, Color4B(128, 128, 128, 255)},
+        {"inside clip", 10, 115, white},
+        {"outside clip", 35, 115, black},
+        {"empty corner", 195, 5, black},
+    };
+    for (const Probe& p : probes) {
+        EXPECT_TRUE(near(pixel(p.x, p.y), p.expected)) << p.what;
+    }
+    // The label's glyph is inside its box and nothing of it outside.
+    const Size box = label->getContentSize();
+    ASSERT_GT(box.width, 10);
+    int lit = 0;
+    for (int y = 140; y < 140 + static_cast<int>(box.height); ++y) {
+        for (int x = 20; x < 20 + static_cast<int>(box.width); ++x) {
+            lit += pixel(x, y).r > 200 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(lit, 20);
+    EXPECT_TRUE(near(pixel(20 + static_cast<int>(box.width) + 3, 150), black));
+}
+
+TEST_F(GLRendererTest, SpritesOfOneSheetAreOneDrawCallAndUploadsHappenOnce) {
+    RefPtr<Texture2D> texture = halves(4, 4, Color4B(255, 0, 0, 255), Color4B(0, 0, 255, 255));
+    std::vector<Sprite*> sprites;
+    for (int i = 0; i < 100; ++i) {
+        sprites.push_back(
+            place(Sprite::createWithTexture(texture.get()), float(i % 10) * 10, float(i / 10) * 10));
+    }
+    RHShaderNode* shader = RHShaderNode::create("", "shaders/flat.frag", 20, 20);
+    shader->setMainColor(Color4B(0, 255, 0, 255));
+    shader->setPosition(Vec2(150, 150));
+    root->addChild(shader);
+
+    render();
+    EXPECT_EQ(renderer->getStats().drawCalls, 2u);
+    EXPECT_EQ(renderer->getStats().quads, 100u);
+    EXPECT_EQ(renderer->getStats().vertices, 406u);
+    EXPECT_EQ(renderer->getStats().textureUploads, 1u);
+    EXPECT_EQ(renderer->getStats().bufferUploads, 1u);
+    EXPECT_TRUE(near(pixel(1, 1), Color4B(255, 0, 0, 255)));
+    EXPECT_TRUE(near(pixel(93, 91), Color4B(0, 0, 255, 255)));  // right half of the last sprite
+    EXPECT_TRUE(near(pixel(95, 95), Color4B(0, 0, 0, 255)));    // between sprites
+    EXPECT_TRUE(near(pixel(150, 150), Color4B(0, 255, 0, 255)));
+
+    sprites.back()->setPosition(Vec2(100, 100));
+    render();
+    ASSERT_TRUE(renderer->lastFrameChanged());
+    EXPECT_EQ(renderer->getStats().textureUploads, 0u);
+    EXPECT_EQ(renderer->getStats().bufferUploads, 0u);
+    EXPECT_TRUE(near(pixel(101, 101), Color4B(255, 0, 0, 255)));
+}
+
+TEST_F(GLRendererTest, BuiltInVertexStageGivesTheShaderLocalPixelPositions) {
+    RHShaderNode* shader = RHShaderNode::create("", "shaders/position.frag", 100, 100);
+    shader->setPosition(Vec2(100, 100));  // the quad covers 50..150
+    root->addChild(shader);
+    render();
+    struct Probe {
+        int x, y;
+        float localX, localY;
+    } probes[] = {{75, 125, 25.5f, 75.5f}, {140, 60, 90.5f, 10.5f}, {100, 100, 50.5f, 50.5f}};
+    for (const Probe& p : probes) {
+        const Color4B c = pixel(p.x, p.y);
+        EXPECT_NEAR(c.r, p.localX / 100 * 255, 3) << p.x << "," << p.y;
+        EXPECT_NEAR(c.g, p.localY / 100 * 255, 3) << p.x << "," << p.y;
+    }
+}
+
+TEST_F(GLRendererTest, ABrokenShaderIsReportedOnceAndDrawsNothing) {
+    std::vector<std::string> lines;
+    setLogSink([&lines](const std::string& line) { lines.push_back(line); });
+    RHShaderNode* shader = RHShaderNode::create("", "shaders/no_such.frag", 100, 100);
+    shader->setPosition(Vec2(100, 100));
+    root->addChild(shader);
+    place(LayerColor::create(Color4B(255, 255, 255, 255), 10, 10), 0, 0);
+    render();
+    shader->update(0.1f);
+    render();
+    setLogSink(nullptr);
+    EXPECT_TRUE(near(pixel(100, 100), Color4B(0, 0, 0, 255)));
+    EXPECT_TRUE(near(pixel(5, 5), Color4B(255, 255, 255, 255))) << "the rest of the frame still draws";
+    int compileReports = 0;
+    for (const std::string& line : lines) {
+        compileReports += line.find("GL:") == 0 ? 1 : 0;
+    }
+    EXPECT_EQ(compileReports, 1) << "reported once, not every frame";
+}
+
+}  // namespace
+}  // namespace engine
