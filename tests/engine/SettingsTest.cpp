@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -154,18 +155,19 @@ TEST_F(SettingsTest, SecondDamagedFileDoesNotReplaceTheFirst) {
     EXPECT_EQ(contents, (std::vector<std::string>{"<broken", "<broken again"}));
 }
 
+constexpr int kKeysPerGeneration = 200;
+
 // The child flushes generation after generation (each one a complete set of values naming its
-// generation) and reports each flush through the pipe; the parent kills it mid-stream.
+// generation) and reports each flush through the pipe.
 [[noreturn]] void writeGenerations(const std::string& dir, int reportFd) {
     FileUtils::getInstance()->setWritablePath(dir);
     UserDefault* store = UserDefault::getInstance();
     for (int generation = 1;; ++generation) {
         store->setIntegerForKey("generation", generation);
-        for (int key = 0; key < 200; ++key) {
+        for (int key = 0; key < kKeysPerGeneration; ++key) {
             store->setStringForKey("key" + std::to_string(key),
                                    std::to_string(generation) + ":" + std::string(size_t(40 + key % 7), 'x'));
         }
-        store->setBoolForKey("odd", generation % 2 == 1);
         if (!store->flush()) {
             _exit(2);
         }
@@ -176,8 +178,26 @@ TEST_F(SettingsTest, SecondDamagedFileDoesNotReplaceTheFirst) {
     }
 }
 
+// The generation every value of the map names, or -1 when they disagree or some are missing.
+int generationOf(const engine::ValueMap& values) {
+    const auto found = values.find("generation");
+    if (found == values.end() || values.size() != size_t(kKeysPerGeneration) + 1) {
+        return -1;
+    }
+    const std::string generation = found->second.asString();
+    for (int key = 0; key < kKeysPerGeneration; ++key) {
+        const std::string value = values.at("key" + std::to_string(key)).asString();
+        if (value.substr(0, value.find(':')) != generation) {
+            return -1;
+        }
+    }
+    return found->second.asInt();
+}
+
 TEST_F(SettingsTest, WriterKilledDuringFlushesLeavesACompleteStore) {
-    for (const int flushesBeforeKill : {1, 2, 4, 7, 9, 15, 23, 31, 40, 52}) {
+    // Many kills, each after a different number of flushes. Until the kill the test reads the file
+    // over and over, so both a reader racing the writer and the kill itself meet flushes in every phase.
+    for (int flushesBeforeKill = 1; flushesBeforeKill <= 25; ++flushesBeforeKill) {
         SCOPED_TRACE(flushesBeforeKill);
         UserDefault::destroyInstance();
         int report[2];
@@ -189,27 +209,48 @@ TEST_F(SettingsTest, WriterKilledDuringFlushesLeavesACompleteStore) {
             writeGenerations(dir.path(), report[1]);
         }
         close(report[1]);
+        ASSERT_EQ(fcntl(report[0], F_SETFL, O_NONBLOCK), 0);
+
         int flushed = 0;
+        int reads = 0;
+        int badReads = 0;
         char tick;
-        while (flushed < flushesBeforeKill && read(report[0], &tick, 1) == 1) {
-            ++flushed;
+        while (flushed < flushesBeforeKill) {
+            const std::string xml = dir.read(UserDefault::kFileName);
+            if (!xml.empty()) {
+                ++reads;
+                bool parsed = false;
+                const engine::ValueMap values = FileUtils::parseValueMap(xml, &parsed);
+                badReads += !parsed || generationOf(values) < 1;
+            }
+            const ssize_t n = read(report[0], &tick, 1);
+            if (n == 1) {
+                ++flushed;
+            } else if (n == 0) {
+                break;  // the writer is gone
+            }
         }
-        kill(child, SIGKILL);  // most likely in the middle of the next flush
+        kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
-        close(report[0]);
         ASSERT_EQ(flushed, flushesBeforeKill) << "the writer stopped by itself";
         ASSERT_TRUE(WIFSIGNALED(status));
+        // The writer may have run ahead of our reading: count every flush it reported.
+        ASSERT_EQ(fcntl(report[0], F_SETFL, 0), 0);
+        while (read(report[0], &tick, 1) == 1) {
+            ++flushed;
+        }
+        close(report[0]);
+        EXPECT_EQ(badReads, 0) << "of " << reads << " reads while the writer ran";
 
         UserDefault* after = UserDefault::getInstance();
         const int generation = after->getIntegerForKey("generation");
-        // The last reported flush or the one after it, never a mix and never a damaged file.
-        EXPECT_TRUE(generation == flushesBeforeKill || generation == flushesBeforeKill + 1) << generation;
-        for (int key = 0; key < 200; ++key) {
+        // The last reported flush, or one more that completed before its report; never a mix.
+        EXPECT_TRUE(generation == flushed || generation == flushed + 1) << generation << " after " << flushed;
+        for (int key = 0; key < kKeysPerGeneration; ++key) {
             const std::string value = after->getStringForKey("key" + std::to_string(key));
             ASSERT_EQ(value.substr(0, value.find(':')), std::to_string(generation)) << "key" << key;
         }
-        EXPECT_EQ(after->getBoolForKey("odd"), generation % 2 == 1);
         EXPECT_TRUE(damagedFiles().empty());
         EXPECT_TRUE(log.take().empty());
     }
