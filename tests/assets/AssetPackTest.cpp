@@ -1,0 +1,359 @@
+// The built asset pack holds every file and sprite frame the game loads by name, and the engine can
+// load each of them: pictures decode, sheets resolve their frames, sounds decode, texts exist in
+// both languages and the font draws all of them, particle emitters end by themselves.
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <SDL_ttf.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "AssetCatalogue.h"
+#include "engine/base/Log.h"
+#include "engine/files/FileUtils.h"
+#include "engine/files/Value.h"
+#include "engine/nodes/ParticleSystem.h"
+#include "engine/scene/Node.h"
+#include "engine/textures/SpriteFrame.h"
+#include "engine/textures/SpriteFrameCache.h"
+#include "engine/textures/Texture2D.h"
+#include "engine/textures/TextureCache.h"
+
+namespace {
+
+using namespace assets_catalogue;
+
+// Fails the test on any line the engine logs while loading: every load problem is logged.
+class AssetPackTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::setLogSink([this](const std::string& line) { _log.push_back(line); });
+    }
+    void TearDown() override {
+        engine::setLogSink({});
+        EXPECT_TRUE(_log.empty()) << "first log line: " << (_log.empty() ? "" : _log.front());
+        engine::SpriteFrameCache::destroyInstance();
+        engine::TextureCache::destroyInstance();
+        engine::FileUtils::destroyInstance();
+    }
+
+    static std::string fullPath(const std::string& name) {
+        return engine::FileUtils::getInstance()->fullPathForFilename(name);
+    }
+
+    std::vector<std::string> _log;
+};
+
+uint8_t alphaAt(const engine::Texture2D& texture, int x, int yFromTop) {
+    return texture.getPixels()[(static_cast<size_t>(yFromTop) * texture.getPixelsWide() + x) * 4 + 3];
+}
+
+bool anyVisiblePixel(const engine::Texture2D& texture, const engine::Rect& rect) {
+    for (int y = int(rect.origin.y); y < int(rect.origin.y + rect.size.height); ++y) {
+        for (int x = int(rect.origin.x); x < int(rect.origin.x + rect.size.width); ++x) {
+            if (alphaAt(texture, x, y) > 0) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+TEST_F(AssetPackTest, EveryPictureDecodesAndShowsSomething) {
+    for (const std::string& image : images()) {
+        SCOPED_TRACE(image);
+        engine::Texture2D* texture = engine::TextureCache::getInstance()->addImage(image);
+        ASSERT_NE(texture, nullptr);
+        const engine::Rect whole(0, 0, float(texture->getPixelsWide()), float(texture->getPixelsHigh()));
+        EXPECT_TRUE(anyVisiblePixel(*texture, whole));
+    }
+}
+
+TEST_F(AssetPackTest, EverySpriteFrameResolvesInItsOwnSheet) {
+    std::set<std::string> seen;
+    for (const Sheet& sheet : sheets()) {
+        SCOPED_TRACE(sheet.plist);
+        ASSERT_TRUE(engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet.plist));
+        const std::string texturePath = fullPath(sheet.texture);
+        ASSERT_FALSE(texturePath.empty());
+        const engine::ValueMap plist = engine::FileUtils::getInstance()->getValueMapFromFile(sheet.plist);
+        ASSERT_EQ(plist.count("frames"), 1u);
+        EXPECT_EQ(plist.at("frames").asValueMap().size(), sheet.frames.size())
+            << "the sheet holds other frames";
+        for (const std::string& name : sheet.frames) {
+            SCOPED_TRACE(name);
+            EXPECT_TRUE(seen.insert(name).second) << "frame named twice";
+            engine::SpriteFrame* frame = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(name);
+            ASSERT_NE(frame, nullptr);
+            ASSERT_NE(frame->getTexture(), nullptr);
+            EXPECT_EQ(frame->getTexture()->getPath(), texturePath);
+            const engine::Rect& rect = frame->getRect();
+            const engine::Texture2D& texture = *frame->getTexture();
+            EXPECT_GT(rect.size.width, 0);
+            EXPECT_GT(rect.size.height, 0);
+            EXPECT_GE(rect.origin.x, 0);
+            EXPECT_GE(rect.origin.y, 0);
+            EXPECT_LE(rect.origin.x + rect.size.width, texture.getPixelsWide());
+            EXPECT_LE(rect.origin.y + rect.size.height, texture.getPixelsHigh());
+            EXPECT_TRUE(anyVisiblePixel(texture, rect));
+        }
+    }
+}
+
+engine::Size frameSize(const std::string& name) {
+    engine::SpriteFrame* frame = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(name);
+    return frame ? frame->getOriginalSize() : engine::Size();
+}
+
+TEST_F(AssetPackTest, PicturesFitTheLayoutThatUsesThem) {
+    for (const Sheet& sheet : sheets()) {
+        ASSERT_TRUE(engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet.plist));
+    }
+    // Blocks fill the 42-unit cell pitch; the spark frames share one size so the animation stays put.
+    for (const char* block : {"block_gray.png", "block_blue.png", "block_green.png", "block_orange.png",
+                              "block_pink.png", "block_purple.png", "block_red.png", "block_yellow.png"}) {
+        SCOPED_TRACE(block);
+        EXPECT_EQ(frameSize(block).width, 42);
+        EXPECT_EQ(frameSize(block).height, 42);
+    }
+    for (int i = 1; i < 5; ++i) {
+        const std::string spark = "spark_" + std::to_string(i) + ".png";
+        EXPECT_EQ(frameSize(spark).width, frameSize("spark_0.png").width) << spark;
+        EXPECT_EQ(frameSize(spark).height, frameSize("spark_0.png").height) << spark;
+    }
+    // Pairs of frames that take turns in one button must match in size.
+    const std::vector<std::pair<const char*, const char*>> pairs = {
+        {"btn_small_nor.png", "btn_small_flash.png"},     {"btn_square_nor.png", "btn_square_flash.png"},
+        {"btn_circle_green.png", "btn_circle_flash.png"}, {"btn_long_nor.png", "btn_long_flash.png"},
+        {"btn_mid_nor.png", "btn_mid_flash.png"},         {"btn_play_nor.png", "btn_play_dow.png"},
+        {"btn_arrow_nor.png", "btn_arrow_dow.png"},
+    };
+    for (const auto& [normal, other] : pairs) {
+        EXPECT_EQ(frameSize(normal).width, frameSize(other).width) << normal;
+        EXPECT_EQ(frameSize(normal).height, frameSize(other).height) << normal;
+    }
+    // Full-width pictures cover the 750-unit design width.
+    for (const char* wide : {"bottom_menu_bg.png", "bg_help_top.png", "bg_help_bottom.png"}) {
+        EXPECT_EQ(frameSize(wide).width, 750) << wide;
+    }
+    // The four control buttons with their three gaps of 0.05 x 750 fit the width.
+    EXPECT_LE(4 * frameSize("btn_square_nor.png").width + 3 * 0.05f * 750, 750);
+    // Five round buttons with gaps of 8 fit the menu's bottom bar.
+    EXPECT_LE(5 * frameSize("btn_circle_green.png").width + 4 * 8, frameSize("bottom_menu_bg.png").width);
+
+    auto* textures = engine::TextureCache::getInstance();
+    for (const char* background : {"imgs/menu_bg.png", "imgs/game_bg.png"}) {
+        SCOPED_TRACE(background);
+        engine::Texture2D* texture = textures->addImage(background);
+        ASSERT_NE(texture, nullptr);
+        EXPECT_EQ(texture->getPixelsWide(), 750);
+        EXPECT_GE(texture->getPixelsHigh(), 1334);
+    }
+
+    // The board's grid: 10 x 23 cells of 42 with the bottom-left cell at (46, 86), y up. The back
+    // picture is opaque in every cell, the front one clear there so the blocks show.
+    engine::Texture2D* back = textures->addImage("imgs/game_board_bg.png");
+    engine::Texture2D* front = textures->addImage("imgs/game_board_fg.png");
+    ASSERT_NE(back, nullptr);
+    ASSERT_NE(front, nullptr);
+    EXPECT_EQ(back->getPixelsWide(), front->getPixelsWide());
+    EXPECT_EQ(back->getPixelsHigh(), front->getPixelsHigh());
+    ASSERT_GE(back->getPixelsWide(), 46 + 10 * 42);
+    ASSERT_GE(back->getPixelsHigh(), 86 + 23 * 42);
+    // The board stands at the left edge; the strip to its right holds the plates and small buttons.
+    EXPECT_GE(750 - back->getPixelsWide(), frameSize("next_block_bg.png").width);
+    EXPECT_GE(750 - back->getPixelsWide(), frameSize("level_score.png").width);
+    // A soft shade may fall over the cells' edges, never over their middles.
+    for (int row = 0; row < 23; ++row) {
+        for (int column = 0; column < 10; ++column) {
+            for (auto [dx, dy] : {std::pair{2, 2}, std::pair{21, 21}, std::pair{40, 40}}) {
+                const int x = 46 + 42 * column + dx;
+                const int yFromTop = back->getPixelsHigh() - 1 - (86 + 42 * row + dy);
+                ASSERT_EQ(alphaAt(*back, x, yFromTop), 255) << "cell " << column << "," << row;
+                if (dx == 21) {
+                    ASSERT_EQ(alphaAt(*front, x, yFromTop), 0) << "cell " << column << "," << row;
+                } else {
+                    ASSERT_LT(alphaAt(*front, x, yFromTop), 128) << "cell " << column << "," << row;
+                }
+            }
+        }
+    }
+}
+
+bool looksLikeMp3(const std::string& bytes) {
+    if (bytes.size() < 4) {
+        return false;
+    }
+    if (bytes.compare(0, 3, "ID3") == 0) {
+        return true;
+    }
+    const auto b0 = static_cast<unsigned char>(bytes[0]), b1 = static_cast<unsigned char>(bytes[1]);
+    return b0 == 0xFF && (b1 & 0xE0) == 0xE0;
+}
+
+bool looksLikeWav(const std::string& bytes) {
+    return bytes.size() >= 12 && bytes.compare(0, 4, "RIFF") == 0 && bytes.compare(8, 4, "WAVE") == 0;
+}
+
+TEST_F(AssetPackTest, EverySoundDecodesWithSdlMixerAndNeverClips) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
+    ASSERT_NE(Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3, 0) << Mix_GetError();
+    ASSERT_EQ(Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024), 0) << Mix_GetError();
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    ASSERT_EQ(Mix_QuerySpec(&rate, &format, &channels), 1);
+    ASSERT_EQ(format, AUDIO_S16SYS);
+
+    for (const Sound& sound : sounds()) {
+        SCOPED_TRACE(sound.file);
+        const std::string bytes = engine::FileUtils::getInstance()->getStringFromFile(sound.file);
+        const bool mp3 = sound.file.substr(sound.file.size() - 4) == ".mp3";
+        EXPECT_TRUE(mp3 ? looksLikeMp3(bytes) : looksLikeWav(bytes))
+            << "content does not match the extension";
+
+        const std::string path = fullPath(sound.file);
+        if (sound.music) {
+            Mix_Music* music = Mix_LoadMUS(path.c_str());
+            EXPECT_NE(music, nullptr) << Mix_GetError();
+            Mix_FreeMusic(music);
+        }
+        Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+        ASSERT_NE(chunk, nullptr) << Mix_GetError();
+        const auto* samples = reinterpret_cast<const int16_t*>(chunk->abuf);
+        const size_t count = chunk->alen / sizeof(int16_t);
+        int peak = 0;
+        for (size_t i = 0; i < count; ++i) {
+            peak = std::max(peak, std::abs(int(samples[i])));
+        }
+        const double seconds = double(count) / channels / rate;
+        Mix_FreeChunk(chunk);
+        EXPECT_GT(seconds, 0.03);
+        EXPECT_LT(seconds, sound.music ? 60.0 : 3.0) << "effects are short";
+        if (sound.music) {
+            EXPECT_GT(seconds, 8.0) << "a music loop lasts a few bars";
+        }
+        EXPECT_LT(peak, 32767 * 0.97) << "clips or comes too close to full scale";
+        EXPECT_GT(peak, 32767 * 0.25) << "too quiet";
+    }
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+std::vector<std::string> readTexts(const std::string& file, std::set<std::string>* keys) {
+    std::vector<std::string> texts;
+    for (const auto& [key, value] : engine::FileUtils::getInstance()->getValueMapFromFile(file)) {
+        keys->insert(key);
+        texts.push_back(value.asString());
+    }
+    return texts;
+}
+
+TEST_F(AssetPackTest, EveryTextKeyHasItsOwnTextInBothLanguages) {
+    const std::set<std::string> expected(stringKeys().begin(), stringKeys().end());
+    std::vector<engine::ValueMap> languages;
+    for (const std::string& file : stringFiles()) {
+        SCOPED_TRACE(file);
+        languages.push_back(engine::FileUtils::getInstance()->getValueMapFromFile(file));
+        std::set<std::string> present;
+        for (const auto& [key, value] : languages.back()) {
+            present.insert(key);
+            EXPECT_EQ(value.getType(), engine::Value::Type::STRING) << key;
+            EXPECT_FALSE(value.asString().empty()) << key;
+            // "#" turns into a tab when the texts are loaded; no text here wants one.
+            EXPECT_EQ(value.asString().find('#'), std::string::npos) << key;
+        }
+        EXPECT_EQ(present, expected);
+    }
+    ASSERT_EQ(languages.size(), 2u);
+    for (const std::string& key : stringKeys()) {
+        if (languages[0].count(key) && languages[1].count(key)) {
+            EXPECT_NE(languages[0].at(key).asString(), languages[1].at(key).asString())
+                << key << " is not translated";
+        }
+    }
+}
+
+std::vector<Uint32> codePoints(const std::string& utf8) {
+    std::vector<Uint32> points;
+    for (size_t i = 0; i < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        const int length = lead < 0x80 ? 1 : lead >> 5 == 0x6 ? 2 : lead >> 4 == 0xE ? 3 : 4;
+        Uint32 point = length == 1 ? lead : lead & (0x7F >> length);
+        for (int k = 1; k < length && i + k < utf8.size(); ++k) {
+            point = (point << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+        }
+        points.push_back(point);
+        i += length;
+    }
+    return points;
+}
+
+TEST_F(AssetPackTest, TheFontDrawsEveryCharacterOfEveryText) {
+    ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
+    TTF_Font* font = TTF_OpenFont(fullPath(kFont).c_str(), 32);
+    ASSERT_NE(font, nullptr) << TTF_GetError();
+    EXPECT_TRUE(engine::FileUtils::getInstance()->isFileExist("fonts/roundhand.LICENSE.txt"));
+
+    std::vector<std::string> texts = fixedTexts();
+    for (const std::string& file : stringFiles()) {
+        std::set<std::string> keys;
+        for (const std::string& text : readTexts(file, &keys)) {
+            texts.push_back(text);
+        }
+    }
+    ASSERT_GT(texts.size(), fixedTexts().size());
+    for (const std::string& text : texts) {
+        for (Uint32 point : codePoints(text)) {
+            if (point == '\\' || point == '\n' || point == ' ') {
+                continue;  // line breaks and spaces need no glyph
+            }
+            EXPECT_TRUE(TTF_GlyphIsProvided32(font, point))
+                << "U+" << std::hex << point << " in \"" << text << "\"";
+        }
+    }
+    TTF_CloseFont(font);
+    TTF_Quit();
+}
+
+TEST_F(AssetPackTest, ParticleEmittersLoadTheirPictureAndEndByThemselves) {
+    for (const std::string& file : particleFiles()) {
+        SCOPED_TRACE(file);
+        std::string problem;
+        const engine::ParticleConfig config = engine::ParticleConfig::fromValueMap(
+            engine::FileUtils::getInstance()->getValueMapFromFile(file), &problem);
+        EXPECT_EQ(problem, "");
+        ASSERT_FALSE(config.texture.empty());
+        const std::string folder = file.substr(0, file.rfind('/') + 1);
+        EXPECT_NE(engine::TextureCache::getInstance()->addImage(folder + config.texture), nullptr);
+
+        engine::RefPtr<engine::Node> parent(engine::Node::create());
+        engine::RefPtr<engine::ParticleSystemQuad> emitter(engine::ParticleSystemQuad::create(file));
+        ASSERT_NE(emitter.get(), nullptr);
+        emitter->setAutoRemoveOnFinish(true);
+        parent->addChild(emitter.get());
+        size_t most = 0;
+        float elapsed = 0;
+        while (emitter->getParent() && elapsed < 10) {
+            emitter->update(1.0f / 60);
+            most = std::max(most, emitter->getParticleCount());
+            elapsed += 1.0f / 60;
+        }
+        EXPECT_GT(most, 0u) << "emitted nothing";
+        EXPECT_EQ(emitter->getParent(), nullptr) << "still running after 10 s";
+        EXPECT_LT(elapsed, 4.0f) << "an effect of the game lasts a few seconds at most";
+    }
+}
+
+TEST_F(AssetPackTest, TheShaderSourceIsThere) {
+    const std::string source = engine::FileUtils::getInstance()->getStringFromFile(kShader);
+    EXPECT_NE(source.find("gl_FragColor"), std::string::npos);
+    EXPECT_NE(source.find("u_mainColor"), std::string::npos);
+}
+
+}  // namespace
