@@ -153,6 +153,9 @@ TEST_F(ParticleSystemTest, ReadsItsSettingsFromAParticleFile) {
     EXPECT_FLOAT_EQ(c.startSizeVariance, 6);
     EXPECT_FLOAT_EQ(c.endSize, 4);
     EXPECT_FLOAT_EQ(c.startColor.g, 0.8f);
+    EXPECT_FLOAT_EQ(c.startColorVariance.g, 0.1f);
+    EXPECT_FLOAT_EQ(c.startColorVariance.r, 0);
+    EXPECT_FLOAT_EQ(c.endColor.b, 0.1f);
     EXPECT_FLOAT_EQ(c.endColor.a, 0);
     EXPECT_FLOAT_EQ(c.angleVariance, 180);
     EXPECT_FLOAT_EQ(c.gravity.y, -400);
@@ -165,6 +168,27 @@ TEST_F(ParticleSystemTest, ReadsItsSettingsFromAParticleFile) {
 
     system->setAngle(110);  // set by a caller, replacing the file's
     EXPECT_FLOAT_EQ(system->getAngle(), 110);
+}
+
+TEST_F(ParticleSystemTest, TheGamesParticleFilesBurstAndEnd) {
+    for (const char* file : {"particles/block_break.plist", "particles/particle_lihua.plist"}) {
+        logLines.clear();
+        RefPtr<Node> parent = Node::create();
+        RefPtr<ParticleSystem> system = ParticleSystemQuad::create(file);
+        ASSERT_TRUE(system) << file;
+        EXPECT_TRUE(logLines.empty()) << file << ": " << logLines.front();
+        system->setAutoRemoveOnFinish(true);
+        parent->addChild(system.get());
+        const ParticleConfig& c = system->getConfig();
+        const float longest = c.duration + c.life + c.lifeVariance;
+        bool drew = false;
+        for (float t = 0; t < longest + 0.1f && system->getParent(); t += kFrame) {
+            system->update(kFrame);
+            drew = drew || !drawAlone(system.get()).empty();
+        }
+        EXPECT_TRUE(drew) << file;
+        EXPECT_TRUE(parent->getChildren().empty()) << file;
+    }
 }
 
 TEST_F(ParticleSystemTest, BadSettingsAreReplacedAndReported) {
