@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <new>
 
 #include "engine/base/Log.h"
@@ -21,15 +22,47 @@ uint32_t nextDefaultSeed() {
     return seed++;
 }
 
-float readFloat(const ValueMap& map, const std::string& key, float fallback) {
+// "{a,b,...}" into up to `count` floats; false when fewer numbers are found.
+bool parseFloats(const std::string& text, float* out, int count) {
+    int found = 0;
+    const char* p = text.c_str();
+    while (*p && found < count) {
+        if (*p == '{' || *p == ',' || *p == ' ' || *p == '}') {
+            ++p;
+            continue;
+        }
+        char* end = nullptr;
+        const float value = std::strtof(p, &end);
+        if (end == p) {
+            return false;
+        }
+        out[found++] = value;
+        p = end;
+    }
+    return found == count;
+}
+
+float readFloat(const ValueMap& map, const char* key, float fallback) {
     const auto it = map.find(key);
     return it == map.end() ? fallback : it->second.asFloat();
 }
 
-// The four channels stored under `prefix` + Red, Green, Blue, Alpha.
-Color4F readColor(const ValueMap& map, const std::string& prefix, const Color4F& fallback) {
-    return Color4F{readFloat(map, prefix + "Red", fallback.r), readFloat(map, prefix + "Green", fallback.g),
-                   readFloat(map, prefix + "Blue", fallback.b), readFloat(map, prefix + "Alpha", fallback.a)};
+Color4F readColor(const ValueMap& map, const char* key, const Color4F& fallback) {
+    const auto it = map.find(key);
+    float c[4];
+    if (it == map.end() || !parseFloats(it->second.asString(), c, 4)) {
+        return fallback;
+    }
+    return Color4F{c[0], c[1], c[2], c[3]};
+}
+
+Vec2 readPoint(const ValueMap& map, const char* key) {
+    const auto it = map.find(key);
+    float c[2];
+    if (it == map.end() || !parseFloats(it->second.asString(), c, 2)) {
+        return Vec2();
+    }
+    return Vec2(c[0], c[1]);
 }
 
 uint8_t toByte(float channel) {
@@ -40,12 +73,12 @@ uint8_t toByte(float channel) {
 
 ParticleConfig ParticleConfig::fromValueMap(const ValueMap& map, std::string* problem) {
     ParticleConfig c;
-    const auto texture = map.find("textureFileName");
+    const auto texture = map.find("texture");
     if (texture != map.end()) {
         c.texture = texture->second.asString();
     }
-    constexpr int kGlOne = 1;
-    c.blendAdditive = readFloat(map, "blendFuncDestination", 771) == kGlOne;
+    const auto additive = map.find("blendAdditive");
+    c.blendAdditive = additive != map.end() && additive->second.asBool();
     c.duration = readFloat(map, "duration", c.duration);
     if (!(c.duration > 0) || !std::isfinite(c.duration)) {
         if (problem) {
@@ -64,26 +97,23 @@ ParticleConfig ParticleConfig::fromValueMap(const ValueMap& map, std::string* pr
         c.maxParticles = ParticleConfig().maxParticles;
     }
     c.emissionRate = readFloat(map, "emissionRate", c.emissionRate);
-    c.life = std::max(0.0f, readFloat(map, "particleLifespan", c.life));
-    c.lifeVariance = readFloat(map, "particleLifespanVariance", c.lifeVariance);
-    c.startSize = readFloat(map, "startParticleSize", c.startSize);
-    c.startSizeVariance = readFloat(map, "startParticleSizeVariance", c.startSizeVariance);
-    c.endSize = readFloat(map, "finishParticleSize", c.endSize);
-    c.endSizeVariance = readFloat(map, "finishParticleSizeVariance", c.endSizeVariance);
+    c.life = std::max(0.0f, readFloat(map, "life", c.life));
+    c.lifeVariance = readFloat(map, "lifeVariance", c.lifeVariance);
+    c.startSize = readFloat(map, "startSize", c.startSize);
+    c.startSizeVariance = readFloat(map, "startSizeVariance", c.startSizeVariance);
+    c.endSize = readFloat(map, "endSize", c.endSize);
+    c.endSizeVariance = readFloat(map, "endSizeVariance", c.endSizeVariance);
     c.startColor = readColor(map, "startColor", c.startColor);
     c.startColorVariance = readColor(map, "startColorVariance", c.startColorVariance);
-    c.hasEndColor = map.count("finishColorRed") + map.count("finishColorGreen") +
-                        map.count("finishColorBlue") + map.count("finishColorAlpha") >
-                    0;
-    c.endColor = readColor(map, "finishColor", c.startColor);
-    c.endColorVariance = readColor(map, "finishColorVariance", c.endColorVariance);
+    c.hasEndColor = map.count("endColor") > 0;
+    c.endColor = readColor(map, "endColor", c.startColor);
+    c.endColorVariance = readColor(map, "endColorVariance", c.endColorVariance);
     c.speed = readFloat(map, "speed", c.speed);
     c.speedVariance = readFloat(map, "speedVariance", c.speedVariance);
     c.angle = readFloat(map, "angle", c.angle);
     c.angleVariance = readFloat(map, "angleVariance", c.angleVariance);
-    c.gravity = Vec2(readFloat(map, "gravityx", 0), readFloat(map, "gravityy", 0));
-    c.positionVariance =
-        Vec2(readFloat(map, "sourcePositionVariancex", 0), readFloat(map, "sourcePositionVariancey", 0));
+    c.gravity = readPoint(map, "gravity");
+    c.positionVariance = readPoint(map, "positionVariance");
     return c;
 }
 

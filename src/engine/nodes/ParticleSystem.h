@@ -14,30 +14,27 @@ namespace engine {
 
 class Texture2D;
 
-// An emitter's settings, read from a particle property list (a <dict> at the top; every number is a
-// <real> or <integer>):
+// An emitter's settings, read from a particle property list (a <dict> at the top):
 //
-//   key                                  meaning                                          default
-//   textureFileName                      image of one particle, beside the plist or        none: draws
-//                                        through the search paths                          nothing
-//   duration                             seconds of emission; must be finite and above 0   1
-//   maxParticles                         particles alive at once                           50
-//   emissionRate                         particles per second                              maxParticles /
-//   life particleLifespan(+Variance)          seconds a particle lives                          1, 0
-//   startParticleSize(+Variance)         side of the particle square in units              10, 0
-//   finishParticleSize(+Variance)        the side at the end of its life; -1: no change    -1, 0
-//   startColor{Red,Green,Blue,Alpha}     colour at birth, channels 0 to 1                  1
-//   startColorVariance{Red,...,Alpha}    spread of the birth colour                        0
-//   finishColor{Red,...,Alpha}           colour at death                                   the start colour
-//   finishColorVariance{Red,...,Alpha}   spread of the death colour                        0
-//   speed(+Variance)                     units per second at birth                         100, 0
-//   angle(+Variance)                     direction of travel in degrees, 0 right, 90 up    90, 0
-//   gravityx, gravityy                   acceleration in units per second squared          0, 0
-//   sourcePositionVariancex, ...y        birth place spread around the emitter             0, 0
-//   blendFuncSource, blendFuncDestination  GL blend factors; destination 1 (GL_ONE) adds  770, 771
-//                                        light, anything else covers
+//   key                      type      meaning                                            default
+//   texture                  string    image of one particle; relative to the plist's     none: draws nothing
+//                                      folder, else through the search paths
+//   blendAdditive            bool      add light instead of covering                      false
+//   duration                 real      seconds of emission; must be finite and > 0        1
+//   maxParticles             integer   particles alive at once                            50
+//   emissionRate             real      particles per second                               maxParticles / life
+//   life, lifeVariance       real      seconds a particle lives, +- variance              1, 0
+//   startSize, startSizeVariance, endSize, endSizeVariance
+//                            real      side of the particle square in units; endSize -1   10, 0, -1, 0
+//                                      keeps the start size
+//   startColor, startColorVariance, endColor, endColorVariance
+//                            string    "{r,g,b,a}", channels 0 to 1                       white, 0, start, 0
+//   speed, speedVariance     real      units per second at birth                          100, 0
+//   angle, angleVariance     real      direction of travel in degrees, 0 right, 90 up     90, 0
+//   gravity                  string    "{x,y}" acceleration in units per second squared   {0,0}
+//   positionVariance         string    "{x,y}" birth place spread around the emitter      {0,0}
 //
-// "Variance" widens its value to value - variance .. value + variance, uniformly.
+// Every "variance" widens its value to value - variance .. value + variance, uniformly.
 struct ParticleConfig {
     std::string texture;
     bool blendAdditive = false;

@@ -154,7 +154,7 @@ TEST_F(ParticleSystemTest, ReadsItsSettingsFromAParticleFile) {
     EXPECT_FLOAT_EQ(c.endSize, 4);
     EXPECT_FLOAT_EQ(c.startColor.g, 0.8f);
     EXPECT_FLOAT_EQ(c.startColorVariance.g, 0.1f);
-    EXPECT_FLOAT_EQ(c.startColorVariance.r, 0);
+    EXPECT_FLOAT_EQ(c.startColorVariance.a, 0);
     EXPECT_FLOAT_EQ(c.endColor.b, 0.1f);
     EXPECT_FLOAT_EQ(c.endColor.a, 0);
     EXPECT_FLOAT_EQ(c.angleVariance, 180);
