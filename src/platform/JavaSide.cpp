@@ -1,7 +1,7 @@
 #include "platform/JavaSide.h"
 
+#include "engine/jni/JavaBridge.h"
 #include "engine/jni/JavaVM.h"
-#include "engine/jni/JniHelper.h"
 #include "platform/PlatformHandler.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "platform/PlatformHandler.h"
 
-#include "engine/jni/JniHelper.h"
+#include "engine/jni/JavaBridge.h"
 #include "platform/RHAdManager.h"
 
 namespace {

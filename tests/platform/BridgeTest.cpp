@@ -7,7 +7,7 @@
 #include "JvmTestSupport.h"
 #include "RecordingListener.h"
 #include "engine/base/Log.h"
-#include "engine/jni/JniHelper.h"
+#include "engine/jni/JavaBridge.h"
 #include "platform/JavaSide.h"
 #include "platform/PlatformHandler.h"
 #include "platform/RHAdManager.h"
@@ -223,7 +223,7 @@ TEST_F(BridgeTest, CallbacksFromJavaActOnTheAdvertisementStateAtOnce) {
     listener->release();
 }
 
-TEST_F(BridgeTest, CallHelpersPassArgumentsAndResults) {
+TEST_F(BridgeTest, CallsPassArgumentsAndResults) {
     EXPECT_EQ(callStaticIntMethod(kClass, "sum", "(II)I", 40, 2), 42);
     EXPECT_EQ(callStaticIntMethod(kClass, "sum", "(II)I", -7, 3), -4);
     EXPECT_EQ(callStaticStringMethod(kClass, "join", "(Ljava/lang/String;ZI)Ljava/lang/String;",

@@ -5,7 +5,7 @@
 
 #include "JvmTestSupport.h"
 #include "engine/base/Ref.h"
-#include "engine/jni/JniHelper.h"
+#include "engine/jni/JavaBridge.h"
 #include "platform/JavaSide.h"
 #include "platform/PlatformHandler.h"
 #include "platform/RHAdManager.h"

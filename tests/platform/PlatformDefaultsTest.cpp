@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
-#include "engine/jni/JniHelper.h"
+#include "engine/jni/JavaBridge.h"
 #include "platform/PlatformHandler.h"
 #include "platform/RHAdManager.h"
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "engine/base/Log.h"
-#include "engine/jni/JniHelper.h"
+#include "engine/jni/JavaBridge.h"
 
 namespace engine::jni {
 

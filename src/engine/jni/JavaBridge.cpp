@@ -1,4 +1,4 @@
-#include "engine/jni/JniHelper.h"
+#include "engine/jni/JavaBridge.h"
 
 #include <vector>
 

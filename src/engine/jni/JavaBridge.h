@@ -106,7 +106,7 @@ auto callWith([[maybe_unused]] JNIEnv* env, Call&& call, Args&&... args) {
 
 }  // namespace detail
 
-// The call helpers: a missing class or method, or a Java exception, gives the default (logged, cleared).
+// The calls: a missing class or method, or a Java exception, gives the default (logged, cleared).
 template <class... Args>
 void callStaticVoidMethod(const char* className, const char* name, const char* signature, Args&&... args) {
     StaticMethod method(className, name, signature);
