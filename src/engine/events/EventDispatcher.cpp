@@ -14,15 +14,6 @@ namespace engine {
 
 namespace {
 
-bool isShownAlongAncestors(const Node* node) {
-    for (; node != nullptr; node = node->getParent()) {
-        if (!node->isVisible()) {
-            return false;
-        }
-    }
-    return true;
-}
-
 // Numbers the nodes in drawing order: children below zero, the node, the other children.
 void numberInDrawOrder(const Node* node, std::unordered_map<const Node*, size_t>& order) {
     const auto& children = node->getChildren();
@@ -117,7 +108,7 @@ std::vector<RefPtr<EventListener>> EventDispatcher::listenersInOrder(int type, b
             order.count(node) == 0 || !node->isRunning()) {
             continue;
         }
-        if (touchable && !isShownAlongAncestors(node)) {
+        if (touchable && !node->isVisibleAlongAncestors()) {
             continue;
         }
         result.push_back(listener);

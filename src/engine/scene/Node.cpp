@@ -82,6 +82,15 @@ void Node::setVisible(bool visible) {
     _visible = visible;
 }
 
+bool Node::isVisibleAlongAncestors() const {
+    for (const Node* node = this; node != nullptr; node = node->_parent) {
+        if (!node->_visible) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void Node::setOpacity(uint8_t opacity) {
     _opacity = opacity;
 }

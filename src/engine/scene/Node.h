@@ -53,6 +53,8 @@ public:
     // Look
     virtual void setVisible(bool visible);
     bool isVisible() const { return _visible; }
+    // Visible, and so are all its ancestors.
+    bool isVisibleAlongAncestors() const;
     virtual void setOpacity(uint8_t opacity);
     uint8_t getOpacity() const { return _opacity; }
     // Own opacity times the parent's displayed opacity when the parent cascades.

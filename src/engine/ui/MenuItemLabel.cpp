@@ -1,0 +1,43 @@
+#include "engine/ui/MenuItemLabel.h"
+
+namespace engine {
+
+MenuItemLabel* MenuItemLabel::create(Node* label, Callback callback) {
+    if (label == nullptr) {
+        return nullptr;
+    }
+    auto* item = new MenuItemLabel;
+    item->setCallback(std::move(callback));
+    item->_label = label;
+    item->_enabledColor = label->getColor();
+    label->setAnchorPoint(Vec2(0, 0));
+    label->setPosition(0, 0);
+    item->addChild(label);
+    item->setContentSize(label->getContentSize());
+    item->autorelease();
+    return item;
+}
+
+void MenuItemLabel::selected() {
+    if (!isSelected()) {
+        _originalScale = getScale();
+        setScale(_originalScale * kSelectedZoom);
+    }
+    MenuItem::selected();
+}
+
+void MenuItemLabel::unselected() {
+    if (isSelected()) {
+        setScale(_originalScale);
+    }
+    MenuItem::unselected();
+}
+
+void MenuItemLabel::setEnabled(bool enabled) {
+    if (enabled != isEnabled()) {
+        _label->setColor(enabled ? _enabledColor : _disabledColor);
+    }
+    MenuItem::setEnabled(enabled);
+}
+
+}  // namespace engine

@@ -1,0 +1,162 @@
+#include <string>
+#include <vector>
+
+#include "SceneFixture.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListenerKeyboard.h"
+#include "engine/events/EventListenerTouchOneByOne.h"
+#include "engine/events/Touch.h"
+
+using namespace engine;
+
+namespace {
+
+class EventDispatcherTest : public SceneFixture {
+protected:
+    // A listener on `node` that logs "<name>:<phase>" and claims touches when `claims` is set.
+    EventListenerTouchOneByOne* listen(Node* node, const std::string& name, bool claims = true,
+                                       bool swallows = false) {
+        auto* listener = EventListenerTouchOneByOne::create();
+        listener->setSwallowTouches(swallows);
+        listener->onTouchBegan = [this, name, claims](Touch*, Event*) {
+            log.push_back(name + ":began");
+            return claims;
+        };
+        listener->onTouchMoved = [this, name](Touch*, Event*) { log.push_back(name + ":moved"); };
+        listener->onTouchEnded = [this, name](Touch*, Event*) { log.push_back(name + ":ended"); };
+        dispatcher()->addEventListenerWithSceneGraphPriority(listener, node);
+        return listener;
+    }
+    static EventDispatcher* dispatcher() { return Director::getInstance()->getEventDispatcher(); }
+
+    std::vector<std::string> log;
+};
+
+TEST_F(EventDispatcherTest, TheFrontMostNodeHearsFirstAndChildrenBeforeTheirParent) {
+    Node* back = Node::create();
+    Node* front = Node::create();
+    Node* under = Node::create();
+    Node* over = Node::create();
+    scene->addChild(front, 1);
+    scene->addChild(back, 0);
+    back->addChild(under, -1);
+    back->addChild(over, 0);
+    listen(back, "back");
+    listen(front, "front");
+    listen(under, "under");
+    listen(over, "over");
+    listen(scene, "scene");
+
+    harness->touchDown(10, 10);
+    EXPECT_EQ(log, (std::vector<std::string>{"front:began", "over:began", "back:began", "under:began",
+                                             "scene:began"}));
+}
+
+TEST_F(EventDispatcherTest, SwallowingStopsLowerListenersOnlyWhenTheTouchIsClaimed) {
+    struct Case {
+        bool frontClaims;
+        bool frontSwallows;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        {true, true, {"front:began", "front:ended"}},
+        {true, false, {"front:began", "back:began", "front:ended", "back:ended"}},
+        {false, true, {"front:began", "back:began", "back:ended"}},
+        {false, false, {"front:began", "back:began", "back:ended"}},
+    };
+    for (const Case& c : cases) {
+        Node* back = Node::create();
+        Node* front = Node::create();
+        scene->addChild(back);
+        scene->addChild(front);
+        listen(back, "back");
+        listen(front, "front", c.frontClaims, c.frontSwallows);
+        log.clear();
+        harness->tap(5, 5);
+        EXPECT_EQ(log, c.expected) << "claims " << c.frontClaims << " swallows " << c.frontSwallows;
+        scene->removeAllChildren();
+        harness->frame();
+    }
+}
+
+TEST_F(EventDispatcherTest, HiddenOrOffSceneNodesHearNoTouches) {
+    Node* hiddenParent = Node::create();
+    Node* child = Node::create();
+    hiddenParent->addChild(child);
+    scene->addChild(hiddenParent);
+    hiddenParent->setVisible(false);
+    RefPtr<Node> offScene = Node::create();
+    listen(child, "child");
+    listen(offScene.get(), "off");
+    harness->tap(1, 1);
+    EXPECT_TRUE(log.empty());
+
+    hiddenParent->setVisible(true);
+    harness->tap(1, 1);
+    EXPECT_EQ(log, (std::vector<std::string>{"child:began", "child:ended"}));
+}
+
+TEST_F(EventDispatcherTest, TouchCarriesItsStartPreviousLocationAndDelta) {
+    std::vector<Vec2> seen;
+    auto* listener = EventListenerTouchOneByOne::create();
+    listener->onTouchBegan = [](Touch*, Event*) { return true; };
+    listener->onTouchMoved = [&](Touch* t, Event*) {
+        seen = {t->getLocation(), t->getPreviousLocation(), t->getStartLocation(), t->getDelta()};
+    };
+    dispatcher()->addEventListenerWithSceneGraphPriority(listener, scene);
+    harness->touchDown(100, 200);
+    harness->touchMove(110, 190);
+    harness->touchMove(130, 150);
+    EXPECT_EQ(seen, (std::vector<Vec2>{{130, 150}, {110, 190}, {100, 200}, {20, -40}}));
+}
+
+TEST_F(EventDispatcherTest, RemovedListenersAndNodesHearNothingMore) {
+    Node* node = Node::create();
+    scene->addChild(node);
+    auto* listener = listen(node, "node");
+    listen(scene, "scene");
+    harness->touchDown(1, 1);
+    dispatcher()->removeEventListener(listener);
+    harness->touchUp(1, 1);
+    EXPECT_EQ(log, (std::vector<std::string>{"node:began", "scene:began", "scene:ended"}));
+
+    Node* other = Node::create();
+    scene->addChild(other);
+    listen(other, "other");
+    other->removeFromParent();
+    harness->frame();
+    log.clear();
+    harness->tap(1, 1);
+    EXPECT_EQ(log, (std::vector<std::string>{"scene:began", "scene:ended"}));
+    EXPECT_EQ(dispatcher()->getListenerCount(), 1u);
+}
+
+TEST_F(EventDispatcherTest, BackKeyReachesPressAndReleaseHandlersOfRunningNodes) {
+    std::vector<std::string> keys;
+    auto keyListener = [&keys](const std::string& name) {
+        auto* listener = EventListenerKeyboard::create();
+        listener->onKeyPressed = [&keys, name](KeyCode key, Event*) {
+            if (key == KeyCode::BACK) {
+                keys.push_back(name + ":pressed");
+            }
+        };
+        listener->onKeyReleased = [&keys, name](KeyCode key, Event*) {
+            if (key == KeyCode::BACK) {
+                keys.push_back(name + ":released");
+            }
+        };
+        return listener;
+    };
+    Node* layer = Node::create();
+    scene->addChild(layer);
+    RefPtr<Node> offScene = Node::create();
+    dispatcher()->addEventListenerWithSceneGraphPriority(keyListener("layer"), layer);
+    dispatcher()->addEventListenerWithSceneGraphPriority(keyListener("off"), offScene.get());
+
+    dispatcher()->keyPressed(KeyCode::BACK);
+    EXPECT_EQ(keys, (std::vector<std::string>{"layer:pressed"}));
+    harness->back();
+    EXPECT_EQ(keys, (std::vector<std::string>{"layer:pressed", "layer:pressed", "layer:released"}));
+}
+
+}  // namespace
