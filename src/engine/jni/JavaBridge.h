@@ -15,10 +15,9 @@ JavaVM* getJavaVM();
 // The calling thread's environment, attaching the thread to the VM when needed; null without a VM.
 JNIEnv* getEnv();
 
-// Real UTF-8 from a Java string (supplementary characters as four bytes, NUL as one zero byte, unpaired
-// surrogates as U+FFFD); null gives "".
+// Real UTF-8 from a Java string, converted as utf16ToUtf8 (Utf16.h) does; null gives "".
 std::string toUtf8(JNIEnv* env, jstring text);
-// A new local Java string from UTF-8; malformed bytes become U+FFFD.
+// A new local Java string from UTF-8, converted as utf8ToUtf16 does.
 jstring toJavaString(JNIEnv* env, const std::string& text);
 
 // Writes a pending Java exception to the log in one line and clears it; returns whether there was one.
