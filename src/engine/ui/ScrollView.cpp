@@ -1,11 +1,13 @@
 #include "engine/ui/ScrollView.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/app/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerTouchOneByOne.h"
 #include "engine/events/Touch.h"
+#include "engine/renderer/Renderer.h"
 
 namespace engine {
 
@@ -80,6 +82,19 @@ void ScrollView::addChild(Node* child, int localZOrder) {
 
 void ScrollView::addChild(Node* child, int localZOrder, int tag) {
     _container->addChild(child, localZOrder, tag);
+}
+
+void ScrollView::visit(Renderer& renderer, const Mat4& parentTransform, uint32_t flags) {
+    if (!_clipping || !isVisible()) {
+        Node::visit(renderer, parentTransform, flags);
+        return;
+    }
+    const Mat4 transform = parentTransform * getNodeToParentTransform();
+    const Vec2 a = transform.apply(Vec2(0, 0));
+    const Vec2 b = transform.apply(Vec2(getContentSize().width, getContentSize().height));
+    renderer.pushClip(Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)));
+    Node::visit(renderer, parentTransform, flags);
+    renderer.popClip();
 }
 
 void ScrollView::onEnter() {

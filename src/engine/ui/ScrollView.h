@@ -40,6 +40,7 @@ public:
     void addChild(Node* child, int localZOrder, int tag) override;
     void onEnter() override;
     void onExit() override;
+    void visit(Renderer& renderer, const Mat4& parentTransform, uint32_t flags) override;
 
 protected:
     ScrollView() = default;

@@ -1,0 +1,48 @@
+#include "engine/ui/MenuItemImage.h"
+
+#include "engine/nodes/Sprite.h"
+
+namespace engine {
+
+namespace {
+Node* spriteFromFile(const std::string& file) {
+    return file.empty() ? nullptr : Sprite::create(file);
+}
+
+Node* spriteFromFrame(const std::string& frame) {
+    return frame.empty() ? nullptr : Sprite::createWithSpriteFrameName(frame);
+}
+}  // namespace
+
+MenuItemImage* MenuItemImage::create(const std::string& normalFile, const std::string& selectedFile,
+                                     const std::string& disabledFile, Callback callback) {
+    auto* item = new MenuItemImage;
+    if (!item->initWithImages(spriteFromFile(normalFile), spriteFromFile(selectedFile),
+                              spriteFromFile(disabledFile), std::move(callback))) {
+        delete item;
+        return nullptr;
+    }
+    item->autorelease();
+    return item;
+}
+
+MenuItemImage* MenuItemImage::create(const std::string& normalFile, const std::string& selectedFile,
+                                     Callback callback) {
+    return create(normalFile, selectedFile, "", std::move(callback));
+}
+
+MenuItemImage* MenuItemImage::createWithSpriteFrameNames(const std::string& normalFrame,
+                                                         const std::string& selectedFrame,
+                                                         const std::string& disabledFrame,
+                                                         Callback callback) {
+    auto* item = new MenuItemImage;
+    if (!item->initWithImages(spriteFromFrame(normalFrame), spriteFromFrame(selectedFrame),
+                              spriteFromFrame(disabledFrame), std::move(callback))) {
+        delete item;
+        return nullptr;
+    }
+    item->autorelease();
+    return item;
+}
+
+}  // namespace engine
