@@ -94,15 +94,17 @@ def render_tone(voice, freq, seconds, rng):
     vib_rate = voice.get("vibrato_rate", 5.5)
     wave_kind = voice.get("wave", "sine")
     if wave_kind == "pluck":
-        period = max(2, int(RATE / freq))
-        ring = [rng.uniform(-1, 1) for _ in range(period)]
+        # A plucked string: a burst of noise fed back through a two-tap average whose weights
+        # also supply the fraction of the period, so the pitch is exact.
+        period = RATE / freq
+        whole = max(2, int(period))
+        frac = period - whole
         damping = voice.get("damping", 0.996)
+        string = [rng.uniform(-1, 1) for _ in range(min(count, whole + 1))] + [0.0] * max(0, count - whole - 1)
+        for i in range(whole + 1, count):
+            string[i] = damping * ((1 - frac) * string[i - whole] + frac * string[i - whole - 1])
         for i in range(count):
-            j = i % period
-            nxt = ring[(j + 1) % period]
-            value = ring[j]
-            ring[j] = damping * 0.5 * (value + nxt)
-            out[i] = value * gains[i]
+            out[i] = string[i] * gains[i]
         return out
     if wave_kind == "noise":
         cutoff = voice.get("lowpass", 6000.0)
