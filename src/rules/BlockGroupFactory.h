@@ -1,0 +1,30 @@
+#pragma once
+
+#include <vector>
+
+class BaseBlockGroup;
+
+// Deals the pieces: kinds from a shuffled bag of the seven four-block shapes, colours at random.
+class BlockGroupFactory {
+public:
+    static BlockGroupFactory* getInstance();
+    static void releaseInstance();
+
+    // A new, coloured piece of the next kind of the bag, unowned; none if it cannot be built.
+    BaseBlockGroup* createBlockGroup();
+    int randomTetrisType();
+    int randomColorIndex();
+    void resetFactoryCache();
+
+    // A piece of the catalogue kind 0 to 17, uncoloured; none for any other number.
+    static BaseBlockGroup* createBlockGroupOfType(int type);
+    // One draw of 0 to 6 from the C library generator, scaled in single precision.
+    static int randomSeven();
+
+private:
+    BlockGroupFactory() = default;
+
+    void refillCache();
+
+    std::vector<int> factoryCache;
+};

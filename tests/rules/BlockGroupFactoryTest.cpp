@@ -1,0 +1,108 @@
+#include "rules/BlockGroupFactory.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+#include "RulesFixture.h"
+#include "rules/BaseBlockGroup.h"
+
+namespace {
+
+class BlockGroupFactoryTest : public RulesFixture {
+protected:
+    BlockGroupFactory* factory() { return BlockGroupFactory::getInstance(); }
+};
+
+TEST_F(BlockGroupFactoryTest, EveryRunOfSevenIsAPermutationOfTheFourBlockKinds) {
+    for (unsigned seed : {1u, 2u, 12345u, 987654321u}) {
+        std::srand(seed);
+        factory()->resetFactoryCache();
+        for (int bag = 0; bag < 50; ++bag) {
+            std::vector<int> kinds;
+            for (int i = 0; i < 7; ++i) {
+                kinds.push_back(factory()->randomTetrisType());
+            }
+            std::sort(kinds.begin(), kinds.end());
+            EXPECT_EQ(kinds, (std::vector<int>{0, 1, 2, 3, 4, 5, 6})) << "seed " << seed << " bag " << bag;
+        }
+    }
+}
+
+TEST_F(BlockGroupFactoryTest, ABagLeftHalfUsedIsNotCarriedIntoTheNextGame) {
+    std::srand(7);
+    factory()->resetFactoryCache();
+    factory()->randomTetrisType();
+    factory()->randomTetrisType();
+    factory()->resetFactoryCache();
+    std::vector<int> kinds;
+    for (int i = 0; i < 7; ++i) {
+        kinds.push_back(factory()->randomTetrisType());
+    }
+    std::sort(kinds.begin(), kinds.end());
+    EXPECT_EQ(kinds, (std::vector<int>{0, 1, 2, 3, 4, 5, 6}));
+}
+
+TEST_F(BlockGroupFactoryTest, RefillUsesFourteenDrawsOfTheCGeneratorAndDealingNone) {
+    // The first mixing pass takes two draws seven times; the second pass has a generator of its own.
+    for (unsigned seed : {3u, 99u}) {
+        std::srand(seed);
+        factory()->resetFactoryCache();
+        factory()->randomTetrisType();
+        for (int i = 0; i < 6; ++i) {
+            factory()->randomTetrisType();
+        }
+        const int afterBag = std::rand();
+        std::srand(seed);
+        for (int i = 0; i < 14; ++i) {
+            std::rand();
+        }
+        EXPECT_EQ(std::rand(), afterBag) << seed;
+    }
+}
+
+TEST_F(BlockGroupFactoryTest, ColourIsOneDrawScaledInSinglePrecision) {
+    std::srand(11);
+    std::vector<int> raw;
+    for (int i = 0; i < 2000; ++i) {
+        raw.push_back(std::rand());
+    }
+    std::srand(11);
+    int counts[8] = {};
+    for (int value : raw) {
+        const int color = factory()->randomColorIndex();
+        ASSERT_GE(color, 1);
+        ASSERT_LE(color, 7);
+        ++counts[color];
+        // value / 2^31 * 1000 truncated, then mod 7: within one step of the double-precision reading.
+        const int wide = static_cast<int>(value / 2147483648.0 * 1000) % 7 + 1;
+        EXPECT_TRUE(color == wide || color == wide % 7 + 1) << value;
+    }
+    for (int color = 1; color <= 7; ++color) {
+        EXPECT_GT(counts[color], 200) << color;
+    }
+}
+
+TEST_F(BlockGroupFactoryTest, DealtPiecesAreFourBlockKindsWithOneColourOnEveryBlock) {
+    std::srand(5);
+    factory()->resetFactoryCache();
+    for (int i = 0; i < 70; ++i) {
+        BaseBlockGroup* group = factory()->createBlockGroup();
+        ASSERT_NE(group, nullptr);
+        EXPECT_GE(group->getGroupType(), 0);
+        EXPECT_LE(group->getGroupType(), 6);
+        EXPECT_EQ(group->getBlockList().size(), 4u);
+        EXPECT_GE(group->getColorIndex(), 1);
+        EXPECT_LE(group->getColorIndex(), 7);
+        for (const auto& block : group->getBlockList()) {
+            EXPECT_EQ(block->getColorIndex(), group->getColorIndex());
+        }
+        if (i % 10 == 0) {
+            drainPool();
+        }
+    }
+}
+
+}  // namespace
