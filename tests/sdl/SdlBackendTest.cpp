@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -16,6 +17,7 @@
 #include "engine/events/EventListenerKeyboard.h"
 #include "engine/events/EventListenerTouchOneByOne.h"
 #include "engine/events/Touch.h"
+#include "engine/nodes/LayerColor.h"
 #include "engine/scene/Scene.h"
 #include "support/TempDir.h"
 
@@ -208,6 +210,59 @@ TEST_F(SdlBackendTest, BackgroundStopsTheLoopAndPausesSoundUntilTheWindowReturns
     EXPECT_TRUE(director->isAnimating());
     EXPECT_EQ(AudioEngine::getState(music), AudioState::PLAYING);
     EXPECT_EQ(director->getTotalFrames(), framesBefore + 1);
+}
+
+TEST_F(SdlBackendTest, ChangedFramesAreShownAndCapturedUnchangedOnesSkipped) {
+    PausingApplication app;
+    ASSERT_TRUE(app.applicationDidFinishLaunching());
+    Director* director = Director::getInstance();
+    director->setDesignResolutionSize(750, 1334);
+    const engine::Size visible = director->getVisibleSize();
+    // Red lower half, blue upper half of the design space.
+    auto* lower =
+        engine::LayerColor::create(engine::Color4B(255, 0, 0, 255), visible.width, visible.height / 2);
+    auto* upper =
+        engine::LayerColor::create(engine::Color4B(0, 0, 255, 255), visible.width, visible.height / 2);
+    upper->setPosition(0, visible.height / 2);
+    director->getRunningScene()->addChild(lower);
+    director->getRunningScene()->addChild(upper);
+    backend_->setCapturingFrames(true);
+
+    frame();
+    EXPECT_EQ(backend_->getPresentedFrames(), 1u);
+    frame();
+    frame();
+    EXPECT_EQ(backend_->getPresentedFrames(), 1u);  // nothing moved
+    upper->setVisible(false);
+    frame();
+    EXPECT_EQ(backend_->getPresentedFrames(), 2u);
+    push(windowEvent(SDL_WINDOWEVENT_EXPOSED));  // the window lost what it showed
+    frame();
+    EXPECT_EQ(backend_->getPresentedFrames(), 3u);
+    frame();
+
+    const std::string path = dir_.path() + "/frame.png";
+    std::string error;
+    ASSERT_TRUE(backend_->saveScreenshot(path, error)) << error;
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    ASSERT_NE(loaded, nullptr) << IMG_GetError();
+    SDL_Surface* image = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->w, 450);
+    EXPECT_EQ(image->h, 800);
+    struct Probe {
+        int x, y;  // image pixels, top row first
+        Uint8 r, g, b;
+    };
+    for (const Probe& p : {Probe{10, 790, 255, 0, 0}, Probe{440, 405, 255, 0, 0}, Probe{10, 10, 0, 0, 0},
+                           Probe{440, 395, 0, 0, 0}}) {
+        const Uint8* px = static_cast<const Uint8*>(image->pixels) + p.y * image->pitch + p.x * 4;
+        EXPECT_EQ(px[0], p.r) << p.x << "," << p.y;
+        EXPECT_EQ(px[1], p.g) << p.x << "," << p.y;
+        EXPECT_EQ(px[2], p.b) << p.x << "," << p.y;
+    }
+    SDL_FreeSurface(image);
 }
 
 TEST_F(SdlBackendTest, QuitEndsTheRun) {

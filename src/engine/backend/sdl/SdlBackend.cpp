@@ -10,6 +10,7 @@
 #include "engine/backend/sdl/SdlMixerAudio.h"
 #include "engine/base/Log.h"
 #include "engine/events/EventDispatcher.h"
+#include "engine/renderer/gl/GLRenderer.h"
 
 namespace engine::sdl {
 
@@ -43,7 +44,11 @@ SdlBackend::SdlBackend(const SdlBackendConfig& config) : config_(config) {
     mapping_ = DesignMapping{static_cast<float>(config.width), static_cast<float>(config.height)};
 }
 
-SdlBackend::~SdlBackend() = default;
+SdlBackend::~SdlBackend() {
+    // The renderer frees its GL objects while the context still exists.
+    renderer_.reset();
+    window_.reset();
+}
 
 bool SdlBackend::openView(const std::string& name) {
     if (window_) {
@@ -59,6 +64,15 @@ bool SdlBackend::openView(const std::string& name) {
     if (!window_) {
         return false;
     }
+    renderer_ = std::make_unique<GLRenderer>();
+    if (!renderer_->init()) {
+        failure_ = WindowFailure::NoGl;
+        failureDetail_ = "the GL context cannot build the engine's shaders";
+        renderer_.reset();
+        window_.reset();
+        return false;
+    }
+    renderer_->setViewport(window_->pixelWidth(), window_->pixelHeight());
     mapping_ = DesignMapping{static_cast<float>(window_->width()), static_cast<float>(window_->height())};
     return true;
 }
@@ -72,7 +86,7 @@ int SdlBackend::getFrameHeight() const {
 }
 
 Renderer* SdlBackend::getRenderer() {
-    return nullptr;
+    return renderer_.get();
 }
 
 void SdlBackend::present() {
@@ -83,6 +97,7 @@ void SdlBackend::present() {
         lastFrame_ = Image();
     }
     window_->swap();
+    ++presented_;
 }
 
 double SdlBackend::now() const {
@@ -109,7 +124,24 @@ bool SdlBackend::pumpEvents(Director& director) {
     return keepRunning;
 }
 
+void SdlBackend::forceRedrawIfContentsLost(const SDL_Event& event) {
+    if (!renderer_ || event.type != SDL_WINDOWEVENT) {
+        return;
+    }
+    switch (event.window.event) {
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            renderer_->forceRedraw();
+            break;
+        default:
+            break;
+    }
+}
+
 void SdlBackend::handle(const SDL_Event& event, Director& director, bool& keepRunning) {
+    forceRedrawIfContentsLost(event);
     const Translated t = input_.translate(event, mapping_);
     EventDispatcher* dispatcher = director.getEventDispatcher();
     if (t.pointer) {

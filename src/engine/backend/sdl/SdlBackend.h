@@ -7,6 +7,10 @@
 #include "engine/backend/sdl/SdlInput.h"
 #include "engine/backend/sdl/SdlWindow.h"
 
+namespace engine {
+class GLRenderer;
+}
+
 namespace engine::sdl {
 
 struct SdlBackendConfig {
@@ -16,7 +20,7 @@ struct SdlBackendConfig {
     ContextBits bits;
 };
 
-// The desktop (and phone) backend: an SDL window with its GL context, SDL's input as the one finger
+// The desktop (and phone) backend: an SDL window with a GL renderer, SDL's input as the one finger
 // and the game's keys, and the window's life as the application's background and foreground.
 class SdlBackend : public Backend {
 public:
@@ -38,6 +42,8 @@ public:
     WindowFailure getFailure() const { return failure_; }
     const std::string& getFailureDetail() const { return failureDetail_; }
     bool isInBackground() const { return background_; }
+    // Frames shown so far; a frame like the one on screen is not shown again.
+    unsigned long getPresentedFrames() const { return presented_; }
     SdlWindow* getWindow() const { return window_.get(); }
 
     // While on, each shown frame is read back before it is shown, so that the last one drawn can
@@ -52,17 +58,20 @@ public:
 
 private:
     void handle(const SDL_Event& event, Director& director, bool& keepRunning);
+    void forceRedrawIfContentsLost(const SDL_Event& event);
     void enterBackground();
     void enterForeground();
 
     SdlBackendConfig config_;
     std::unique_ptr<SdlWindow> window_;
+    std::unique_ptr<GLRenderer> renderer_;  // declared after the window: it goes first
     SdlInput input_;
     DesignMapping mapping_;
     WindowFailure failure_ = WindowFailure::None;
     std::string failureDetail_;
     bool background_ = false;
     bool capturing_ = false;
+    unsigned long presented_ = 0;
     Image lastFrame_;
     std::string captureError_;
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <SDL_image.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -38,7 +39,26 @@ ProgramRun runProgram(const bvtest::TempDir& dir, const std::string& env, const 
     return run;
 }
 
-TEST(ProgramTest, ExitCodesAndMessages) {
+TEST(ExecutableTest, ScreenshotIsAPngOfTheWindowSize) {
+    struct Case {
+        std::string window;
+        int width, height;
+    };
+    for (const Case& c : {Case{"", 450, 800}, Case{"--window 300x650", 300, 650}}) {
+        SCOPED_TRACE(c.window);
+        bvtest::TempDir dir;
+        const std::string shot = dir.path() + "/shot.png";
+        const ProgramRun run = runProgram(dir, "", c.window + " --screenshot '" + shot + "' --frames 3");
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        SDL_Surface* image = IMG_Load(shot.c_str());
+        ASSERT_NE(image, nullptr) << IMG_GetError();
+        EXPECT_EQ(image->w, c.width);
+        EXPECT_EQ(image->h, c.height);
+        SDL_FreeSurface(image);
+    }
+}
+
+TEST(ExecutableTest, ExitCodesAndMessages) {
     struct Case {
         std::string env;
         std::string args;
@@ -68,7 +88,7 @@ TEST(ProgramTest, ExitCodesAndMessages) {
     }
 }
 
-TEST(ProgramTest, HelpGoesToStandardOutput) {
+TEST(ExecutableTest, HelpGoesToStandardOutput) {
     bvtest::TempDir dir;
     const ProgramRun run = runProgram(dir, "", "--help");
     EXPECT_EQ(run.exitCode, 0);
