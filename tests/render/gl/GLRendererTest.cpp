@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -6,12 +7,12 @@
 #include <vector>
 
 #include "engine/app/Director.h"
-#include "engine/backend/sdl/SdlWindow.h"
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/LayerColor.h"
 #include "engine/nodes/Sprite.h"
+#include "engine/renderer/gl/GLProgramBuilder.h"
 #include "engine/renderer/gl/GLRenderer.h"
 #include "engine/text/FontCache.h"
 #include "engine/textures/SpriteFrame.h"
@@ -68,27 +69,73 @@ private:
     Rect _rect;
 };
 
-class GLRendererTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        sdl::WindowConfig config;
-        config.title = "render test";
-        config.width = kSize;
-        config.height = kSize;
-        config.hidden = true;
-        sdl::WindowFailure failure;
-        std::string detail;
-        window = sdl::SdlWindow::open(config, failure, detail).release();
-        if (!window) {
-            std::fprintf(stderr, "no GL window: %s\n", detail.c_str());
+// A hidden window with a context of one kind, current on this thread.
+struct ContextKind {
+    const char* name;
+    int profile;
+    int major;
+    int minor;
+};
+
+class TestWindow {
+public:
+    static std::unique_ptr<TestWindow> open(const ContextKind& kind, std::string& error) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            error = SDL_GetError();
+            return nullptr;
         }
+        SDL_GL_ResetAttributes();
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, kind.profile);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, kind.major);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, kind.minor);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        std::unique_ptr<TestWindow> window(new TestWindow);
+        window->_window = SDL_CreateWindow("render test", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                           kSize, kSize, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        if (window->_window) {
+            window->_context = SDL_GL_CreateContext(window->_window);
+        }
+        if (!window->_context) {
+            error = SDL_GetError();
+            return nullptr;
+        }
+        return window;
     }
-    static void TearDownTestSuite() {
-        delete window;
-        window = nullptr;
+    ~TestWindow() {
+        if (_context) {
+            SDL_GL_DeleteContext(_context);
+        }
+        if (_window) {
+            SDL_DestroyWindow(_window);
+        }
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
+    int pixelWidth() const {
+        int w = 0;
+        SDL_GL_GetDrawableSize(_window, &w, nullptr);
+        return w;
+    }
+    int pixelHeight() const {
+        int h = 0;
+        SDL_GL_GetDrawableSize(_window, nullptr, &h);
+        return h;
+    }
+
+private:
+    TestWindow() = default;
+    SDL_Window* _window = nullptr;
+    SDL_GLContext _context = nullptr;
+};
+
+// Every test runs on desktop GL 2.1 and on OpenGL ES 2.0, the phones' level.
+class GLRendererTest : public ::testing::TestWithParam<ContextKind> {
+protected:
     void SetUp() override {
-        ASSERT_NE(window, nullptr) << "a GL window is needed (run under xvfb-run)";
+        std::string error;
+        window = TestWindow::open(GetParam(), error);
+        ASSERT_TRUE(window) << "no " << GetParam().name << " context (run under xvfb-run): " << error;
+        ASSERT_EQ(gl::isGlesContext(), GetParam().profile == SDL_GL_CONTEXT_PROFILE_ES)
+            << reinterpret_cast<const char*>(glGetString(GL_VERSION));
         FileUtils::getInstance()->addSearchPath(BRICKVALE_RENDER_TEST_DATA "/", true);
         renderer = std::make_unique<GLRenderer>();
         ASSERT_TRUE(renderer->init());
@@ -101,6 +148,7 @@ protected:
         root.reset();
         AutoreleasePool::getInstance().drain();
         renderer.reset();
+        window.reset();
         TextureCache::destroyInstance();
         FontCache::destroyInstance();
         Director::destroyInstance();
@@ -131,14 +179,20 @@ protected:
         return node;
     }
 
-    static sdl::SdlWindow* window;
+    std::unique_ptr<TestWindow> window;
     std::unique_ptr<GLRenderer> renderer;
     RefPtr<Node> root;
 };
 
-sdl::SdlWindow* GLRendererTest::window = nullptr;
+INSTANTIATE_TEST_SUITE_P(Contexts, GLRendererTest,
+                         ::testing::Values(ContextKind{"OpenGL 2.1", SDL_GL_CONTEXT_PROFILE_COMPATIBILITY, 2,
+                                                       1},
+                                           ContextKind{"OpenGL ES 2.0", SDL_GL_CONTEXT_PROFILE_ES, 2, 0}),
+                         [](const ::testing::TestParamInfo<ContextKind>& info) {
+                             return info.param.profile == SDL_GL_CONTEXT_PROFILE_ES ? "GLES2" : "GL21";
+                         });
 
-TEST_F(GLRendererTest, EveryNodeKindLandsOnItsPixels) {
+TEST_P(GLRendererTest, EveryNodeKindLandsOnItsPixels) {
     const Color4B red(255, 0, 0, 255), green(0, 255, 0, 255), white(255, 255, 255, 255), black(0, 0, 0, 255);
     place(LayerColor::create(red, 100, 100), 0, 0);
     place(LayerColor::create(Color4B(0, 0, 255, 128), 40, 40), 80, 80);  // half over the red square
@@ -214,7 +268,7 @@ TEST_F(GLRendererTest, EveryNodeKindLandsOnItsPixels) {
     EXPECT_TRUE(near(pixel(20 + static_cast<int>(box.width) + 3, 150), black));
 }
 
-TEST_F(GLRendererTest, SpritesOfOneSheetAreOneDrawCallAndUploadsHappenOnce) {
+TEST_P(GLRendererTest, SpritesOfOneSheetAreOneDrawCallAndUploadsHappenOnce) {
     RefPtr<Texture2D> texture = halves(4, 4, Color4B(255, 0, 0, 255), Color4B(0, 0, 255, 255));
     std::vector<Sprite*> sprites;
     for (int i = 0; i < 100; ++i) {
@@ -245,7 +299,7 @@ TEST_F(GLRendererTest, SpritesOfOneSheetAreOneDrawCallAndUploadsHappenOnce) {
     EXPECT_TRUE(near(pixel(101, 101), Color4B(255, 0, 0, 255)));
 }
 
-TEST_F(GLRendererTest, BuiltInVertexStageGivesTheShaderLocalPixelPositions) {
+TEST_P(GLRendererTest, BuiltInVertexStageGivesTheShaderLocalPixelPositions) {
     RHShaderNode* shader = RHShaderNode::create("", "shaders/position.frag", 100, 100);
     shader->setPosition(Vec2(100, 100));  // the quad covers 50..150
     root->addChild(shader);
@@ -261,7 +315,7 @@ TEST_F(GLRendererTest, BuiltInVertexStageGivesTheShaderLocalPixelPositions) {
     }
 }
 
-TEST_F(GLRendererTest, ABrokenShaderIsReportedOnceAndDrawsNothing) {
+TEST_P(GLRendererTest, ABrokenShaderIsReportedOnceAndDrawsNothing) {
     std::vector<std::string> lines;
     setLogSink([&lines](const std::string& line) { lines.push_back(line); });
     RHShaderNode* shader = RHShaderNode::create("", "shaders/no_such.frag", 100, 100);

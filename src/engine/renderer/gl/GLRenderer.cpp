@@ -206,7 +206,7 @@ void GLRenderer::drawQuadBatch(const Batch& batch) {
             return;
         }
         glUseProgram(entry->name);
-        mvpLocation = glGetUniformLocation(entry->name, "u_MVPMatrix");
+        mvpLocation = entry->mvpLocation;
     } else {
         glUseProgram(_quadProgram);
         glUniform1i(_quadTextureLocation, 0);
@@ -297,6 +297,7 @@ GLRenderer::ProgramEntry* GLRenderer::programEntry(Program* program) {
             entry.locations.push_back(entry.name ? glGetUniformLocation(entry.name, uniform.name.c_str())
                                                  : -1);
         }
+        entry.mvpLocation = entry.name ? glGetUniformLocation(entry.name, "u_MVPMatrix") : -1;
         found = _programs.emplace(program, std::move(entry)).first;
     }
     // A program that failed to build stays in the table, so it is reported once, not every frame.

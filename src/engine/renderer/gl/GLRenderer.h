@@ -32,6 +32,7 @@ private:
         RefPtr<Program> program;
         GLuint name = 0;
         std::vector<GLint> locations;  // per uniform of the program's table
+        GLint mvpLocation = -1;        // for quads drawn with this program
         const ProgramState* lastState = nullptr;
     };
     struct TextureEntry {
