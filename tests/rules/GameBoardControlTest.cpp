@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "RulesFixture.h"
+#include "engine/nodes/Sprite.h"
 #include "rules/BlockGroups.h"
 
 namespace {
@@ -194,6 +195,9 @@ TEST_F(GameBoardControlTest, DropLandsOnTheFirstSupportAndScores) {
     ASSERT_NE(landed, nullptr);
     EXPECT_EQ(landed->getColorIndex(), 3);
     EXPECT_EQ(landed->getPosition(), board->getBlockPosition(4, 13));
+    // Each landed block shows a spark that ends with its five frames.
+    EXPECT_EQ(landed->getBlockSprite()->getChildren().size(), 1u);
+    EXPECT_EQ(board->getBlockAt(4, 12)->getBlockSprite()->getChildren().size(), 0u);
     EXPECT_EQ(board->getBlockMap().size(), 16u);
     EXPECT_EQ(LevelData::getInstance()->getScore(), 10);
     EXPECT_EQ(dot->getParent(), nullptr);
@@ -204,6 +208,10 @@ TEST_F(GameBoardControlTest, DropLandsOnTheFirstSupportAndScores) {
     ASSERT_NE(shadow(), nullptr);
     EXPECT_EQ(board->getCurrentGroup()->getParent(), board);
     EXPECT_EQ(board->getCurrentGroup()->getLocalZOrder(), 1);
+    harness->advance(0.45f);
+    EXPECT_EQ(landed->getBlockSprite()->getChildren().size(), 1u);
+    harness->advance(0.1f);
+    EXPECT_EQ(landed->getBlockSprite()->getChildren().size(), 0u);
 }
 
 TEST_F(GameBoardControlTest, PassThroughDropSinksIntoTheLowestHole) {
