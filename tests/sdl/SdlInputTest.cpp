@@ -29,9 +29,10 @@ SDL_Event mouseMove(int x, int y, Uint32 which = 0) {
     return e;
 }
 
-SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y) {
+SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y, SDL_TouchID device = 1) {
     SDL_Event e{};
     e.type = type;
+    e.tfinger.touchId = device;
     e.tfinger.fingerId = id;
     e.tfinger.x = x;
     e.tfinger.y = y;
@@ -110,6 +111,7 @@ TEST(SdlInputTest, MouseIsTheFingerWhileTheLeftButtonIsDown) {
         {mouseMove(180, 200), {PointerPhase::Moved, 300, 1000}},
         {finger(SDL_FINGERDOWN, 7, 0.5f, 0.5f), {}},  // the mouse holds the pointer
         {mouseButton(SDL_MOUSEBUTTONUP, 180, 400), {PointerPhase::Ended, 300, 666.6667f}},
+        {finger(SDL_FINGERDOWN, 0, 0.5f, 0.5f, SDL_MOUSE_TOUCHID), {}},  // the mouse again, as a finger
         {mouseMove(10, 10), {}},
     });
 }

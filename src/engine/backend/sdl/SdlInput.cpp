@@ -104,7 +104,8 @@ std::optional<PointerInput> SdlInput::pointerFrom(const SDL_Event& event, const 
             holder_ = Holder::None;
             return PointerInput{PointerPhase::Ended, mapping.fromWindow(event.button.x, event.button.y)};
         case SDL_FINGERDOWN:
-            if (holder_ != Holder::None) {
+            // Phones also report the mouse as a finger; the mouse events stand for it.
+            if (holder_ != Holder::None || event.tfinger.touchId == SDL_MOUSE_TOUCHID) {
                 return std::nullopt;
             }
             holder_ = Holder::Finger;
