@@ -91,6 +91,17 @@ TEST_F(GameBoardLoopTest, FallsOneRowAtTheLevelInterval) {
     EXPECT_TRUE(harness->takeSounds().empty());
 }
 
+TEST_F(GameBoardLoopTest, AClearThatRaisesTheLevelSpeedsUpTheNextPiece) {
+    LevelData::getInstance()->setRemoveRowCount(89);
+    putRow(0, "#########.");
+    makeCurrent(DotGroup::create(), 9, 5);
+    board->moveCurrentBlockDown();
+    EXPECT_EQ(LevelData::getInstance()->getDifficulty(), 10);
+    EXPECT_EQ(LevelData::getInstance()->getScore(), 10 + 40);
+    ASSERT_NE(board->getCurrentGroup(), nullptr);
+    EXPECT_EQ(ticksUntilFall(22), 15);  // 0.7017 s
+}
+
 TEST_F(GameBoardLoopTest, OnlyPlayMovesThePiece) {
     BaseBlockGroup* dot = makeCurrent(DotGroup::create(), 4, 22);
     for (GAME_STATE state : {GAME_STATE_NONE, GAME_STATE_PAUSE, GAME_STATE_OVER, GAME_STATE_WAIT_REVIVE}) {
