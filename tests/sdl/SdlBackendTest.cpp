@@ -13,6 +13,7 @@
 #include "engine/app/Director.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/backend/sdl/SdlBackend.h"
+#include "engine/base/Log.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerKeyboard.h"
 #include "engine/events/EventListenerTouchOneByOne.h"
@@ -263,6 +264,24 @@ TEST_F(SdlBackendTest, ChangedFramesAreShownAndCapturedUnchangedOnesSkipped) {
         EXPECT_EQ(px[2], p.b) << p.x << "," << p.y;
     }
     SDL_FreeSurface(image);
+}
+
+TEST_F(SdlBackendTest, WithoutAnAudioDeviceTheGameRunsSilentAfterOneLine) {
+    std::vector<std::string> lines;
+    engine::setLogSink([&lines](const std::string& line) { lines.push_back(line); });
+    setenv("SDL_AUDIODRIVER", "no-such-sound-card", 1);
+    const bool opened = engine::sdl::SdlBackend::installAudio();
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    engine::setLogSink(nullptr);
+    EXPECT_FALSE(opened);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("no sound device"), std::string::npos) << lines[0];
+
+    const std::string tone = dir_.path() + "/tone.wav";
+    writeToneWav(tone, 0.1f);
+    const int id = AudioEngine::play2d(tone);
+    EXPECT_GE(id, 0);  // played by nobody, but the game's bookkeeping goes on
+    EXPECT_EQ(AudioEngine::getState(id), AudioState::PLAYING);
 }
 
 TEST_F(SdlBackendTest, QuitEndsTheRun) {
