@@ -1,0 +1,69 @@
+#pragma once
+
+#include <functional>
+#include <new>
+
+#include "engine/scene/Node.h"
+#include "screens/panels/RHKeyBackListener.h"
+
+// A modal panel: a dimmed backdrop over the whole window that swallows every touch, a body that pops in
+// when shown and out before the panel goes, and the hook the back key reaches it by.
+class BasePanel : public engine::Node, public RHKeyBackListener {
+public:
+    using Callback = std::function<void()>;
+
+    static constexpr int kLocalZOrder = 900;
+    static constexpr float kPopScale = 0.1f;
+    static constexpr float kPopDuration = 0.15f;
+    static constexpr engine::Color4B kBackdropColor{0, 0, 0, 180};
+
+    static BasePanel* create() { return createPanel(new (std::nothrow) BasePanel); }
+
+    bool init() override;
+    void onEnter() override;
+    void onExit() override;
+
+    // Closes the panel.
+    void onKeyBackHandle() override;
+    // Puts the panel on the running scene and pops the body in.
+    virtual void showPanel();
+    // Pops the body out, then runs the remove callback and takes the panel off its parent. Without a
+    // body the panel stays.
+    virtual void removePanel();
+    void setRemoveCallback(const Callback& callback) { _removeCallback = callback; }
+
+    engine::Node* getBody() const { return _body; }
+
+protected:
+    BasePanel() = default;
+    ~BasePanel() override = default;
+
+    // Runs init() on a freshly allocated panel; the panel comes back unowned, or null when set-up fails.
+    template <class Panel>
+    static Panel* createPanel(Panel* panel) {
+        return finishCreate(panel, panel != nullptr && panel->init());
+    }
+    template <class Panel>
+    static Panel* finishCreate(Panel* panel, bool ready) {
+        if (panel == nullptr) {
+            return nullptr;
+        }
+        if (!ready) {
+            panel->release();
+            return nullptr;
+        }
+        panel->autorelease();
+        return panel;
+    }
+
+    // The animated board, a child of the panel.
+    engine::Node* _body = nullptr;
+
+    // Runs a callback that may replace the scene or drop the last share of this panel.
+    void runCallback(const Callback& callback);
+    // Every button of a panel sounds before it acts.
+    static void playButtonSound();
+
+private:
+    Callback _removeCallback;
+};
