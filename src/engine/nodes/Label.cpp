@@ -124,22 +124,48 @@ void Label::setAlignment(TextHAlignment hAlignment, TextVAlignment vAlignment) {
     }
 }
 
-void Label::draw(Renderer& renderer, const Mat4& transform, uint32_t /*flags*/) {
-    if (_textureStale) {
-        _textureStale = false;
-        _texture.reset();
-        TextBitmap bitmap = TextMeasurer::render(_layout, style(), _hAlignment, _textColor, _outlineColor);
-        if (bitmap.width > 0 && bitmap.height > 0) {
-            _texture = Texture2D::createWithPixels(std::move(bitmap.rgba), bitmap.width, bitmap.height);
+void Label::rasterise(float pixelsPerUnit) {
+    _textureStale = false;
+    _textureScale = pixelsPerUnit;
+    _texture.reset();
+    if (_layout.lines.empty()) {
+        return;
+    }
+    TextBitmap bitmap;
+    if (pixelsPerUnit == 1.0f) {
+        bitmap = TextMeasurer::render(_layout, style(), _hAlignment, _textColor, _outlineColor);
+    } else {
+        // The same lines as laid out in design units, drawn with a font of the shown size.
+        TextStyle scaled = style();
+        scaled.fontSize = std::max(1, static_cast<int>(std::lround(_fontSize * pixelsPerUnit)));
+        scaled.outlineWidth =
+            _outlineSize > 0 ? std::max(1, static_cast<int>(std::lround(_outlineSize * pixelsPerUnit))) : 0;
+        scaled.maxLineWidth = 0;
+        std::string lines;
+        for (size_t i = 0; i < _layout.lines.size(); ++i) {
+            lines += (i ? "\n" : "") + _layout.lines[i];
         }
+        bitmap = TextMeasurer::render(TextMeasurer::measure(lines, scaled), scaled, _hAlignment, _textColor,
+                                      _outlineColor);
+    }
+    if (bitmap.width > 0 && bitmap.height > 0) {
+        _texture = Texture2D::createWithPixels(std::move(bitmap.rgba), bitmap.width, bitmap.height);
+    }
+}
+
+void Label::draw(Renderer& renderer, const Mat4& transform, uint32_t /*flags*/) {
+    // Steps of 1/100 keep a slightly different density from rasterising again.
+    const float pixelsPerUnit = std::clamp(std::round(renderer.getPixelsPerUnit() * 100) / 100, 0.25f, 4.0f);
+    if (_textureStale || pixelsPerUnit != _textureScale) {
+        rasterise(pixelsPerUnit);
     }
     if (!_texture || getDisplayedOpacity() == 0) {
         return;
     }
     // The text block sits in the content box as the alignments say.
     const Size& box = getContentSize();
-    const auto width = static_cast<float>(_texture->getPixelsWide());
-    const auto height = static_cast<float>(_texture->getPixelsHigh());
+    const float width = static_cast<float>(_texture->getPixelsWide()) / _textureScale;
+    const float height = static_cast<float>(_texture->getPixelsHigh()) / _textureScale;
     const float x = _hAlignment == TextHAlignment::LEFT     ? 0
                     : _hAlignment == TextHAlignment::CENTER ? (box.width - width) * 0.5f
                                                             : box.width - width;

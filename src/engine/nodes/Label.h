@@ -16,7 +16,8 @@ enum class TextVAlignment { TOP, CENTER, BOTTOM };
 // Text in a TrueType font, with an optional outline and wrapping. The content size is the measured
 // text, or the fixed dimensions when they are set (a dimension of 0 follows the text). The text is
 // measured when a property changes and rasterised when it is next drawn, only if something that
-// shows changed: string, font, size, colour, outline, wrapping or alignment.
+// shows changed: string, font, size, colour, outline, wrapping or alignment, or the screen's pixel
+// density (text is rasterised at the size it is shown, so it stays sharp on any screen).
 class Label : public Node {
 public:
     static Label* createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
@@ -66,6 +67,7 @@ public:
 private:
     Label() = default;
     TextStyle style() const;
+    void rasterise(float pixelsPerUnit);
     void relayout();
     void changedLook();
 
@@ -83,6 +85,7 @@ private:
     TextLayout _layout;
     RefPtr<Texture2D> _texture;
     bool _textureStale = true;
+    float _textureScale = 1;  // texture pixels per design unit
 };
 
 }  // namespace engine

@@ -61,6 +61,8 @@ public:
     const Mat4& getProjection() const { return _projection; }
     // Orthographic projection of the rectangle with lower-left `origin` and `size`.
     void setProjectionForVisibleRect(const Vec2& origin, const Size& size);
+    // Device pixels per design unit across, so text can be rasterised at the size it is shown.
+    virtual float getPixelsPerUnit() const { return 1.0f; }
 
     // One whole frame of `scene`: begin, visit from the identity transform, end.
     void renderScene(Node* scene);

@@ -129,5 +129,42 @@ TEST_F(LabelTest, TextSitsInItsBoxAsTheAlignmentsSay) {
     }
 }
 
+// A recording renderer on a screen of a chosen density.
+class DenseRenderer : public HeadlessRenderer {
+public:
+    float getPixelsPerUnit() const override { return density; }
+    float density = 1;
+};
+
+TEST_F(LabelTest, TextIsRasterisedAtTheScreensDensityAndShownAtItsDesignSize) {
+    Label* label = Label::createWithTTF("Best record", kFont, 30);
+    const Size design = label->getContentSize();
+    DenseRenderer dense;
+    RefPtr<Texture2D> previous;
+    float previousDensity = 0;
+    for (const float density : {1.0f, 2.0f, 2.0f, 0.6f}) {
+        dense.density = density;
+        dense.beginFrame();
+        label->draw(dense, makeIdentity(), 0);
+        dense.endFrame();
+        ASSERT_EQ(dense.getQuads().size(), 1u) << density;
+        Texture2D* texture = label->getTexture();
+        // The texture has the shown size in pixels; the quad keeps the design size.
+        EXPECT_NEAR(texture->getPixelsWide(), design.width * density, 2 + design.width * density * 0.05f)
+            << density;
+        EXPECT_NEAR(texture->getPixelsHigh(), design.height * density, 2 + design.height * density * 0.05f)
+            << density;
+        const Quad& quad = dense.getQuads()[0];
+        EXPECT_NEAR(quad.corners[3].x - quad.corners[0].x, design.width, 2 + design.width * 0.05f) << density;
+        EXPECT_NEAR(quad.corners[3].y - quad.corners[0].y, design.height, 2 + design.height * 0.05f)
+            << density;
+        EXPECT_EQ(texture == previous.get(), density == previousDensity)
+            << density << ": rasterised again only when the density changes";
+        previous = texture;
+        previousDensity = density;
+        EXPECT_TRUE(label->getContentSize() == design) << density;
+    }
+}
+
 }  // namespace
 }  // namespace engine

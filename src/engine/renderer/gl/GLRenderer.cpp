@@ -125,6 +125,12 @@ void GLRenderer::setViewport(int pixelWidth, int pixelHeight) {
     }
 }
 
+float GLRenderer::getPixelsPerUnit() const {
+    // The projection's x scale is 2 / visible width.
+    const float scale = static_cast<float>(_viewportWidth) * getProjection().m[0] * 0.5f;
+    return scale > 0 ? scale : 1.0f;
+}
+
 void GLRenderer::executeFrame() {
     if (!_ready) {
         return;

@@ -23,6 +23,7 @@ public:
     void setViewport(int pixelWidth, int pixelHeight);
     // Colour the frame is cleared to.
     void setClearColor(const Color4F& color) { _clearColor = color; }
+    float getPixelsPerUnit() const override;
 
 protected:
     void executeFrame() override;
