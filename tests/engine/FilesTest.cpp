@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <limits>
@@ -143,6 +144,27 @@ TEST_F(FilesTest, SearchPathsAreTriedInOrder) {
     bare.pop_back();
     files()->setSearchPaths({bare});
     EXPECT_EQ(files()->getStringFromFile("shared.txt"), "first");
+    EXPECT_TRUE(log.take().empty());
+}
+
+TEST_F(FilesTest, RelativeSearchPathsGiveAbsoluteFullPaths) {
+    dir.write("pack/res/sheet.txt", "sheet");
+    char saved[4096];
+    ASSERT_NE(::getcwd(saved, sizeof saved), nullptr);
+    ASSERT_EQ(::chdir(dir.path().c_str()), 0);
+    for (const std::string relative : {"pack", "pack/", "./pack"}) {
+        SCOPED_TRACE(relative);
+        files()->setSearchPaths({relative});
+        files()->setWritablePath("data");
+        const std::string full = files()->fullPathForFilename("res/sheet.txt");
+        EXPECT_EQ(full, dir.path() + "pack/res/sheet.txt");
+        EXPECT_EQ(files()->getWritablePath(), dir.path() + "data/");
+        // A full path handed back in resolves to itself, wherever the process goes next.
+        ASSERT_EQ(::chdir("/"), 0);
+        EXPECT_EQ(files()->getStringFromFile(full), "sheet");
+        ASSERT_EQ(::chdir(dir.path().c_str()), 0);
+    }
+    ASSERT_EQ(::chdir(saved), 0);
     EXPECT_TRUE(log.take().empty());
 }
 

@@ -22,6 +22,22 @@ namespace {
 
 FileUtils* instance = nullptr;
 
+// Relative folders are taken from the working directory now, so full paths stay valid.
+std::string absoluteDirectory(const std::string& dir) {
+    if (dir.empty() || dir[0] == '/') {
+        return dir;
+    }
+    char cwd[4096];
+    if (!::getcwd(cwd, sizeof cwd)) {
+        return dir;
+    }
+    std::string base = cwd;
+    if (dir == ".") {
+        return base;
+    }
+    return base + (base.back() == '/' ? "" : "/") + (dir.compare(0, 2, "./") == 0 ? dir.substr(2) : dir);
+}
+
 std::string withTrailingSlash(std::string dir) {
     if (!dir.empty() && dir.back() != '/') {
         dir += '/';
@@ -212,7 +228,7 @@ void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
 }
 
 void FileUtils::addSearchPath(const std::string& path, bool front) {
-    const std::string dir = withTrailingSlash(path);
+    const std::string dir = withTrailingSlash(absoluteDirectory(path));
     if (front) {
         _searchPaths.insert(_searchPaths.begin(), dir);
     } else {
@@ -380,7 +396,7 @@ std::string FileUtils::getWritablePath() const {
 }
 
 void FileUtils::setWritablePath(const std::string& dir) {
-    _writablePath = withTrailingSlash(dir);
+    _writablePath = withTrailingSlash(absoluteDirectory(dir));
     if (!_writablePath.empty() && !makeDirectories(_writablePath)) {
         log("FileUtils: cannot create the writable directory %s: %s", _writablePath.c_str(),
             std::strerror(errno));

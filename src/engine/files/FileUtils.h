@@ -9,7 +9,8 @@
 namespace engine {
 
 // Finds asset files through an ordered list of search paths and reads and writes them.
-// Relative search paths are taken from the working directory; absolute file names bypass them.
+// Relative search paths are made absolute from the working directory when they are set, so every
+// full path returned is absolute; absolute file names bypass the search paths.
 class FileUtils {
 public:
     static FileUtils* getInstance();
