@@ -140,5 +140,6 @@ int main(int argc, char** argv) {
     }
     engine::AudioEngine::end();
     engine::Director::destroyInstance();
+    SDL_Quit();  // what SDL started for itself (its message bus) ends with it
     return code;
 }
