@@ -299,6 +299,18 @@ TEST_P(GLRendererTest, SpritesOfOneSheetAreOneDrawCallAndUploadsHappenOnce) {
     EXPECT_TRUE(near(pixel(101, 101), Color4B(255, 0, 0, 255)));
 }
 
+TEST_P(GLRendererTest, AFilteredEdgeOverLightGroundHasNoDarkFringe) {
+    // White beside fully transparent black, stretched so the filter blends the two across many pixels.
+    RefPtr<Texture2D> edge = textureOf(2, 1, {Color4B(255, 255, 255, 255), Color4B(0, 0, 0, 0)});
+    place(LayerColor::create(Color4B(255, 255, 255, 255), 200, 200), 0, 0);
+    Sprite* sprite = place(Sprite::createWithTexture(edge.get()), 0, 0);
+    sprite->setScale(100, 100);
+    render();
+    for (int x = 0; x < 200; x += 10) {
+        EXPECT_TRUE(near(pixel(x, 50), Color4B(255, 255, 255, 255))) << x;
+    }
+}
+
 TEST_P(GLRendererTest, BuiltInVertexStageGivesTheShaderLocalPixelPositions) {
     RHShaderNode* shader = RHShaderNode::create("", "shaders/position.frag", 100, 100);
     shader->setPosition(Vec2(100, 100));  // the quad covers 50..150

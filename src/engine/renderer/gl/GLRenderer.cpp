@@ -27,7 +27,7 @@ varying vec4 v_color;
 void main() {
     gl_Position = u_MVPMatrix * vec4(a_position, 0.0, 1.0);
     v_texCoord = a_texCoord;
-    v_color = a_color;
+    v_color = vec4(a_color.rgb * a_color.a, a_color.a);
 }
 )";
 
@@ -193,15 +193,9 @@ void GLRenderer::applyClip(int clip) {
               std::max(0, static_cast<GLint>(std::floor(y1 + 0.5f)) - bottom));
 }
 
-void GLRenderer::applyBlend(BlendMode blend) {
-    switch (blend) {
-        case BlendMode::Alpha:
-            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-            break;
-        case BlendMode::Additive:
-            glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-            break;
-    }
+void GLRenderer::applyBlend(BlendMode blend, bool premultiplied) {
+    const GLenum source = premultiplied ? GL_ONE : GL_SRC_ALPHA;
+    glBlendFunc(source, blend == BlendMode::Additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
 }
 
 void GLRenderer::drawQuadBatch(const Batch& batch) {
@@ -220,7 +214,7 @@ void GLRenderer::drawQuadBatch(const Batch& batch) {
     glUniformMatrix4fv(mvpLocation, 1, GL_FALSE, matrixData(getProjection()));
     const GLuint texture = batch.material.texture ? textureName(batch.material.texture) : _whiteTexture;
     glBindTexture(GL_TEXTURE_2D, texture ? texture : _whiteTexture);
-    applyBlend(batch.material.blend);
+    applyBlend(batch.material.blend, true);
     glBindBuffer(GL_ARRAY_BUFFER, _quadVertexBuffer);
     glEnableVertexAttribArray(0);
     glEnableVertexAttribArray(1);
@@ -242,7 +236,7 @@ void GLRenderer::drawCustomBatch(const Batch& batch) {
     }
     glUseProgram(entry->name);
     sendUniforms(*entry, state);
-    applyBlend(batch.custom.blend);
+    applyBlend(batch.custom.blend, false);  // a custom shader's colour is straight
     glBindBuffer(GL_ARRAY_BUFFER, bufferId);
     glDisableVertexAttribArray(1);
     glDisableVertexAttribArray(2);
@@ -343,9 +337,18 @@ GLuint GLRenderer::textureName(Texture2D* texture) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        // Premultiplied, so that filtering between an edge pixel and a transparent one leaves no dark fringe.
+        _uploadScratch.resize(pixels.size());
+        for (size_t i = 0; i < pixels.size(); i += 4) {
+            const unsigned alpha = pixels[i + 3];
+            for (size_t c = 0; c < 3; ++c) {
+                _uploadScratch[i + c] = static_cast<uint8_t>((pixels[i + c] * alpha + 127) / 255);
+            }
+            _uploadScratch[i + 3] = static_cast<uint8_t>(alpha);
+        }
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, texture->getPixelsWide(), texture->getPixelsHigh(), 0,
-                     GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+                     GL_RGBA, GL_UNSIGNED_BYTE, _uploadScratch.data());
         ++stats().textureUploads;
     }
     return _textures.emplace(texture, std::move(entry)).first->second.name;

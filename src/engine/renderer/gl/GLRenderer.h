@@ -50,7 +50,8 @@ private:
     ProgramEntry* programEntry(Program* program);
     GLuint bufferName(VertexBuffer* buffer);
     void applyClip(int clip);
-    void applyBlend(BlendMode blend);
+    // Quads are drawn premultiplied (textures are uploaded so); custom commands blend straight alpha.
+    void applyBlend(BlendMode blend, bool premultiplied);
     void drawQuadBatch(const Batch& batch);
     void drawCustomBatch(const Batch& batch);
     void sendUniforms(ProgramEntry& entry, ProgramState& state);
@@ -68,6 +69,7 @@ private:
     GLuint _quadIndexBuffer = 0;
     GLuint _whiteTexture = 0;
     std::unordered_map<const Texture2D*, TextureEntry> _textures;
+    std::vector<uint8_t> _uploadScratch;  // premultiplied copy of a texture being uploaded
     std::unordered_map<const Program*, ProgramEntry> _programs;
     std::unordered_map<const VertexBuffer*, BufferEntry> _buffers;
 };
