@@ -15,8 +15,15 @@ Renderer::Renderer() : _projection(makeIdentity()) {}
 
 Renderer::~Renderer() = default;
 
+void Renderer::setProjection(const Mat4& projection) {
+    if (projection != _projection) {
+        _projection = projection;
+        _forceRedraw = true;
+    }
+}
+
 void Renderer::setProjectionForVisibleRect(const Vec2& origin, const Size& size) {
-    _projection = makeOrthographic(origin.x, origin.x + size.width, origin.y, origin.y + size.height);
+    setProjection(makeOrthographic(origin.x, origin.x + size.width, origin.y, origin.y + size.height));
 }
 
 void Renderer::renderScene(Node* scene) {

@@ -56,8 +56,9 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    // Maps design units to clip space; set from the visible rectangle before drawing.
-    void setProjection(const Mat4& projection) { _projection = projection; }
+    // Maps design units to clip space; set from the visible rectangle before drawing. A new projection
+    // changes the picture even when the quads stay the same.
+    void setProjection(const Mat4& projection);
     const Mat4& getProjection() const { return _projection; }
     // Orthographic projection of the rectangle with lower-left `origin` and `size`.
     void setProjectionForVisibleRect(const Vec2& origin, const Size& size);

@@ -226,6 +226,7 @@ TEST_F(RendererTest, AFrameLikeThePreviousOneIsNotDrawnAgain) {
         {"uniform", [&](Scene&) { state->setUniformFloat(0, 2.0f); }, false},
         {"buffer", [&](Scene&) { buffer->setData(vertices, 6); }, false},
         {"forced", [&](Scene&) { renderer.forceRedraw(); }, false},
+        {"projection", [&](Scene&) { renderer.setProjectionForVisibleRect(Vec2(), Size(100, 100)); }, false},
     };
     for (const Change& change : changes) {
         Scene scene = base;
