@@ -12,7 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/actions/MoveBy.h"
+#include "engine/actions/RepeatForever.h"
+#include "engine/actions/Sequence.h"
 #include "engine/app/Director.h"
+#include "engine/app/Scheduler.h"
+#include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/backend/sdl/SdlWindow.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Sprite.h"
@@ -236,6 +241,48 @@ Figures measure(Renderer& renderer, Screen& screen, int frames, Present present)
     return figures;
 }
 
+// Whole engine frames: the board's 0.05-s timer drops the piece, an action sways the shadow, and the
+// director runs actions, timers, drawing and the pool as in the game.
+Figures measureDirectorFrames(int frames) {
+    auto backend = std::make_unique<HeadlessBackend>(750, 1334);
+    backend->setRenderer(std::make_unique<HeadlessRenderer>());
+    Renderer* renderer = backend->getRenderer();
+    Director* director = Director::getInstance();
+    director->setBackend(std::move(backend));
+    Screen screen = buildScreen();
+    director->runWithScene(screen.scene.get());
+    Node* piece = screen.piece;
+    piece->schedule(
+        [piece](float) {
+            piece->setPositionY(piece->getPositionY() <= -800 ? 0 : piece->getPositionY() - 42);
+        },
+        "fall", 0.05f, REPEAT_FOREVER, 0);
+    screen.shadow->runAction(RepeatForever::create(
+        Sequence::create(MoveBy::create(0.5f, Vec2(0, -10)), MoveBy::create(0.5f, Vec2(0, 10)))));
+    std::vector<double> micros;
+    micros.reserve(static_cast<size_t>(frames));
+    Figures figures;
+    constexpr int kWarmUp = 10;
+    for (int frame = -kWarmUp; frame < frames; ++frame) {
+        const unsigned long long before = allocations;
+        const auto start = std::chrono::steady_clock::now();
+        director->mainLoop(1.0f / 60);
+        const auto end = std::chrono::steady_clock::now();
+        if (frame >= 0) {
+            micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+            figures.maxAllocations = std::max(figures.maxAllocations, allocations - before);
+        }
+    }
+    figures.medianMicros = percentile(micros, 0.5);
+    figures.p90Micros = percentile(micros, 0.9);
+    figures.drawCalls = renderer->getStats().drawCalls;
+    figures.quads = renderer->getStats().quads;
+    figures.idleDrawn = false;  // not measured here
+    screen.scene.reset();
+    Director::destroyInstance();
+    return figures;
+}
+
 void print(const char* backend, const Figures& f) {
     std::printf(
         "%-8s median %.1f us  p90 %.1f us  draw calls %u  quads %u  allocations/frame %llu  "
@@ -263,6 +310,14 @@ int main(int argc, char** argv) {
         const Figures f = measure(headless, screen, frames, [] {});
         print("headless", f);
         ok = ok && f.maxAllocations == 0 && !f.idleDrawn;
+    }
+    {
+        const Figures f = measureDirectorFrames(frames);
+        std::printf(
+            "%-8s median %.1f us  p90 %.1f us  draw calls %u  quads %u  allocations/frame %llu  "
+            "(whole frames: actions, timers, drawing, pool)\n",
+            "engine", f.medianMicros, f.p90Micros, f.drawCalls, f.quads, f.maxAllocations);
+        ok = ok && f.maxAllocations == 0;
     }
     if (!headlessOnly) {
         sdl::WindowConfig config;
