@@ -100,7 +100,6 @@ bool Sprite::initWithSpriteFrame(SpriteFrame* frame) {
 }
 
 void Sprite::setTexture(Texture2D* texture) {
-    _frame.reset();
     _texture = texture;
     const Size size = texture ? texture->getContentSizeInPixels() : Size();
     setTextureRect(Rect(0, 0, size.width, size.height), false, size);
@@ -111,9 +110,14 @@ void Sprite::setTextureRect(const Rect& rect) {
 }
 
 void Sprite::setTextureRect(const Rect& rect, bool rotated, const Size& untrimmedSize) {
+    _frame.reset();  // a rectangle of one's own is no longer the frame
+    showPicture(rect, rotated, untrimmedSize, Vec2());
+}
+
+void Sprite::showPicture(const Rect& rect, bool rotated, const Size& untrimmedSize, const Vec2& offset) {
     _rect = rect;
     _rotated = rotated;
-    _frameOffset = Vec2();
+    _frameOffset = offset;
     setContentSize(untrimmedSize);
 }
 
@@ -123,8 +127,7 @@ void Sprite::setSpriteFrame(SpriteFrame* frame) {
     }
     _frame = frame;
     _texture = frame->getTexture();
-    setTextureRect(frame->getRect(), frame->isRotated(), frame->getOriginalSize());
-    _frameOffset = frame->getOffset();
+    showPicture(frame->getRect(), frame->isRotated(), frame->getOriginalSize(), frame->getOffset());
 }
 
 void Sprite::setSpriteFrame(const std::string& frameName) {

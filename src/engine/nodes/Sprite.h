@@ -64,6 +64,7 @@ protected:
 
     // Where the picture lies inside the content box (trimmed frames sit off-centre), mirrored with the flips.
     Rect pictureBox() const;
+    void showPicture(const Rect& rect, bool rotated, const Size& untrimmedSize, const Vec2& offset);
     TextureRegion textureRegion() const;
     Color4B currentVertexColor() const;
 

@@ -116,7 +116,14 @@ TEST_F(SpriteTest, SettingAFrameSwitchesPictureAndIgnoresNone) {
     EXPECT_TRUE(sprite->getContentSize() == Size(32, 8));
     sprite->setSpriteFrame(static_cast<SpriteFrame*>(nullptr));
     EXPECT_TRUE(sprite->getTextureRect() == Rect(16, 0, 32, 8));
-    EXPECT_TRUE(sprite->isFrameDisplayed(SpriteFrameCache::getInstance()->getSpriteFrameByName("b.png")));
+    SpriteFrame* b = SpriteFrameCache::getInstance()->getSpriteFrameByName("b.png");
+    EXPECT_TRUE(sprite->isFrameDisplayed(b));
+    EXPECT_EQ(sprite->getDisplayFrame(), b);
+    sprite->setTextureRect(Rect(0, 32, 8, 8));  // a rectangle of its own: no frame is shown any more
+    EXPECT_FALSE(sprite->isFrameDisplayed(b));
+    EXPECT_TRUE(sprite->getContentSize() == Size(8, 8));
+    sprite->setSpriteFrame(b);
+    EXPECT_TRUE(sprite->getTextureRect() == Rect(16, 0, 32, 8));
 }
 
 TEST_F(SpriteTest, VertexColourIsTheDisplayedColourAndOpacity) {
