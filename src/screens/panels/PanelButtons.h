@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+
+namespace engine {
+class MenuItemImage;
+}
+
+// The two button looks the pause and game-over panels share; texts are given by key.
+namespace panelbuttons {
+
+// A round green button with an icon and a caption at its foot.
+engine::MenuItemImage* circleButton(const std::string& iconFrame, const std::string& textKey);
+
+}  // namespace panelbuttons
