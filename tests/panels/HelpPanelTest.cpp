@@ -118,6 +118,7 @@ TEST_F(HelpPanelTest, InTheGameASheetSlidesInLeavingAStripAndOutBeforeTheCallbac
         }
         harness.advance(0.1f);
         EXPECT_TRUE(closes.empty()) << "the callback waits for the slide";
+        harness.back();  // a second close while sliding out must not close twice
         EXPECT_GT(body->getPositionX(), 100);
         harness.advance(0.1f + kFrame);
         EXPECT_EQ(closes, std::vector<bool>{true}) << "once, just before the panel goes";
