@@ -4,7 +4,11 @@
 #include "SceneFixture.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerTouchOneByOne.h"
+#include "engine/textures/SpriteFrame.h"
+#include "engine/textures/SpriteFrameCache.h"
+#include "engine/textures/Texture2D.h"
 #include "engine/ui/Menu.h"
+#include "engine/ui/MenuItemImage.h"
 #include "engine/ui/MenuItemLabel.h"
 #include "engine/ui/MenuItemSprite.h"
 #include "engine/ui/MenuItemToggle.h"
@@ -171,6 +175,30 @@ TEST_F(MenuTest, LabelItemGrowsWhilePressed) {
     harness->touchUp(100, 300);
     EXPECT_FLOAT_EQ(item->getScale(), 1.0f);
     EXPECT_EQ(presses, (std::vector<Ref*>{item}));
+}
+
+TEST_F(MenuTest, ImageItemsTakeTheSizeOfTheirNormalPicture) {
+    RefPtr<Texture2D> texture = Texture2D::createWithPixels(std::vector<uint8_t>(64 * 32 * 4, 255), 64, 32);
+    SpriteFrameCache::getInstance()->addSpriteFrame(SpriteFrame::create(texture.get(), Rect(0, 0, 40, 30)),
+                                                    "nor.png");
+    SpriteFrameCache::getInstance()->addSpriteFrame(SpriteFrame::create(texture.get(), Rect(0, 0, 20, 10)),
+                                                    "sel.png");
+
+    MenuItemImage* framed = MenuItemImage::createWithSpriteFrameNames(
+        "nor.png", "sel.png", "", [this](Ref* sender) { presses.push_back(sender); });
+    ASSERT_NE(framed, nullptr);
+    EXPECT_EQ(framed->getContentSize(), Size(40, 30));
+    EXPECT_EQ(framed->getDisabledImage(), nullptr);
+    framed->setPosition(100, 100);
+    menu->addChild(framed);
+    harness->tap(119, 114);
+    EXPECT_EQ(presses, (std::vector<Ref*>{framed}));
+
+    // A picture that cannot be found still gives an item; it has no size, so no touch lands on it.
+    MenuItemImage* missing = MenuItemImage::create("imgs/no_such_image.png", "");
+    ASSERT_NE(missing, nullptr);
+    EXPECT_EQ(missing->getContentSize(), Size(0, 0));
+    EXPECT_FALSE(harness->takeLog().empty());
 }
 
 }  // namespace

@@ -146,6 +146,7 @@ void Director::mainLoop(float dt) {
         end();
     }
     if (!_animating || _ended) {
+        AutoreleasePool::getInstance().drain();
         return;
     }
     _deltaTime = dt;

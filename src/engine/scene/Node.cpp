@@ -6,6 +6,7 @@
 #include "engine/actions/ActionManager.h"
 #include "engine/app/Director.h"
 #include "engine/app/Scheduler.h"
+#include "engine/base/Log.h"
 #include "engine/events/EventDispatcher.h"
 
 namespace engine {
@@ -107,6 +108,9 @@ void Node::setColor(const Color3B& color) {
 }
 
 void Node::setLocalZOrder(int z) {
+    if (z == _localZOrder) {
+        return;
+    }
     _localZOrder = z;
     _orderOfArrival = nextOrderOfArrival++;
     if (_parent != nullptr) {
@@ -139,7 +143,11 @@ void Node::addChild(Node* child, int localZOrder) {
 }
 
 void Node::addChild(Node* child, int localZOrder, int tag) {
-    if (child == nullptr || child == this || child->_parent != nullptr) {
+    if (child == nullptr || child == this) {
+        return;
+    }
+    if (child->_parent != nullptr) {
+        engine::log("Node: a child that already has a parent cannot be added again");
         return;
     }
     child->retain();

@@ -69,7 +69,7 @@ public:
     int getTag() const { return _tag; }
     void setName(const std::string& name) { _name = name; }
     const std::string& getName() const { return _name; }
-    // Moves the node behind every sibling of the same z-order's later arrivals: it becomes the last of its z.
+    // A new z-order puts the node after the siblings already at that z-order.
     void setLocalZOrder(int z);
     int getLocalZOrder() const { return _localZOrder; }
 
