@@ -26,6 +26,13 @@ protected:
         scene->addChild(sprite);
     }
 
+    void TearDown() override {
+        texture.reset();
+        pictures.clear();
+        original.reset();
+        SceneFixture::TearDown();
+    }
+
     Animation* animation(unsigned loops) {
         std::vector<SpriteFrame*> raw;
         for (auto& f : pictures) {

@@ -131,6 +131,22 @@ TEST_F(EventDispatcherTest, RemovedListenersAndNodesHearNothingMore) {
     EXPECT_EQ(dispatcher()->getListenerCount(), 1u);
 }
 
+TEST_F(EventDispatcherTest, ANodeTakenOffTheSceneByAnEarlierHandlerHearsNothing) {
+    RefPtr<Node> back = Node::create();  // still alive, only off the scene
+    Node* front = Node::create();
+    scene->addChild(back.get());
+    scene->addChild(front);
+    listen(back.get(), "back");
+    auto* listener = listen(front, "front", false);
+    listener->onTouchBegan = [&](Touch*, Event*) {
+        log.push_back("front:began");
+        back->removeFromParent();
+        return false;
+    };
+    harness->tap(1, 1);
+    EXPECT_EQ(log, (std::vector<std::string>{"front:began"}));
+}
+
 TEST_F(EventDispatcherTest, BackKeyReachesPressAndReleaseHandlersOfRunningNodes) {
     std::vector<std::string> keys;
     auto keyListener = [&keys](const std::string& name) {

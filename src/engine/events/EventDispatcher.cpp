@@ -131,7 +131,9 @@ void EventDispatcher::touchBegan(const Vec2& location) {
     Event event(Event::Type::TOUCH);
     for (const auto& entry : listenersInOrder(int(EventListener::Type::TOUCH_ONE_BY_ONE), true)) {
         auto* listener = static_cast<EventListenerTouchOneByOne*>(entry.get());
-        if (!listener->_registered || !listener->onTouchBegan) {
+        // An earlier handler may have taken this node off the scene or hidden it.
+        if (!listener->_registered || !listener->onTouchBegan || !listener->_node->isRunning() ||
+            !listener->_node->isVisibleAlongAncestors()) {
             continue;
         }
         RefPtr<Node> node(listener->_node);
@@ -214,7 +216,7 @@ void EventDispatcher::dispatchKey(KeyCode key, bool pressed) {
     for (const auto& entry : listenersInOrder(int(EventListener::Type::KEYBOARD), false)) {
         auto* listener = static_cast<EventListenerKeyboard*>(entry.get());
         const auto& handler = pressed ? listener->onKeyPressed : listener->onKeyReleased;
-        if (!listener->_registered || !handler) {
+        if (!listener->_registered || !handler || !listener->_node->isRunning()) {
             continue;
         }
         RefPtr<Node> node(listener->_node);
