@@ -1,0 +1,39 @@
+#pragma once
+
+#include <new>
+
+#include "screens/BaseLayer.h"
+
+namespace engine {
+class Ref;
+}
+
+// The main menu: the best score in its circle, Play, and the bottom row of help, the optional
+// platform buttons and the sound switch.
+class MenuLayer : public BaseLayer {
+public:
+    static constexpr engine::Color4B kOutlineGreen{0, 112, 79, 255};
+    static constexpr engine::Color4B kCircleColor{16, 16, 16, 128};
+
+    static MenuLayer* create();
+
+    bool init() override;
+
+    void onPlay(engine::Ref* sender);
+    void onHelp(engine::Ref* sender);
+    void onMoreGame(engine::Ref* sender);
+    void onRate(engine::Ref* sender);
+    void onAbout(engine::Ref* sender);
+    void onSound(engine::Ref* sender);
+    // Hands over to the platform's exit question.
+    void onLayerKeyBack() override;
+
+    // Gap between the n items of the bottom row.
+    static float bottomRowGap(int itemCount) { return 43.0f - 7.0f * itemCount; }
+
+private:
+    MenuLayer() { isKeyBackEnabled = true; }
+
+    void addScoreCircle();
+    void addBottomBar();
+};
