@@ -79,7 +79,6 @@ void ActionManager::beginFrame() {
 }
 
 void ActionManager::update(float dt) {
-    _updating = true;
     const size_t count = std::min(_actionsAtFrameStart, _actions.size());
     for (size_t i = 0; i < count; ++i) {
         // Shares for the step: a call inside may remove the node from the tree or stop this action.
@@ -95,7 +94,6 @@ void ActionManager::update(float dt) {
             action->stop();
         }
     }
-    _updating = false;
     compact();
     _actionsAtFrameStart = _actions.size();
 }

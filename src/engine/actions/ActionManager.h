@@ -39,7 +39,6 @@ private:
     std::vector<RefPtr<Action>> _actions;
     std::unordered_set<const Node*> _pausedTargets;
     size_t _actionsAtFrameStart = 0;
-    bool _updating = false;
     bool _needsCompact = false;
 };
 

@@ -79,7 +79,6 @@ void Director::replaceScene(Scene* scene) {
     _ended = false;
     _runningScene = scene;
     scene->onEnter();
-    scene->onEnterTransitionDidFinish();
 }
 
 void Director::end() {
@@ -149,7 +148,6 @@ void Director::mainLoop(float dt) {
         AutoreleasePool::getInstance().drain();
         return;
     }
-    _deltaTime = dt;
     _actionManager->update(dt);
     _scheduler->update(dt);
     drawScene();

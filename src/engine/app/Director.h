@@ -70,7 +70,6 @@ public:
     // One frame at `nowSeconds` on the real-time clock; the step since the last tick is clamped.
     void tick(double nowSeconds);
     unsigned getTotalFrames() const { return _totalFrames; }
-    float getDeltaTime() const { return _deltaTime; }
 
     Scheduler* getScheduler() const { return _scheduler.get(); }
     ActionManager* getActionManager() const { return _actionManager.get(); }
@@ -95,7 +94,6 @@ private:
     bool _clockStarted = false;
     double _lastTick = 0;
     unsigned _totalFrames = 0;
-    float _deltaTime = 0;
 };
 
 }  // namespace engine

@@ -89,10 +89,6 @@ bool Scheduler::isTargetPaused(const Ref* target) const {
     return _pausedTargets.count(target) != 0;
 }
 
-size_t Scheduler::getTimerCount() const {
-    return size_t(std::count_if(_timers.begin(), _timers.end(), [](const auto& t) { return !t->cancelled; }));
-}
-
 void Scheduler::beginFrame() {
     _timersAtFrameStart = _timers.size();
 }
@@ -110,7 +106,6 @@ void Scheduler::fire(Timer& timer, float dt) {
 }
 
 void Scheduler::update(float dt) {
-    _updating = true;
     // Timers made during this frame (including by callbacks below) wait for the next one.
     const size_t count = std::min(_timersAtFrameStart, _timers.size());
     for (size_t i = 0; i < count; ++i) {
@@ -142,7 +137,6 @@ void Scheduler::update(float dt) {
             fire(timer, float(timer.interval));
         }
     }
-    _updating = false;
     compact();
     _timersAtFrameStart = _timers.size();
 }

@@ -42,8 +42,6 @@ public:
     void beginFrame();
     void update(float dt);
 
-    size_t getTimerCount() const;
-
 private:
     struct Timer;
     Timer* find(const Ref* target, const std::string& key) const;
@@ -53,7 +51,6 @@ private:
     std::vector<std::unique_ptr<Timer>> _timers;  // in order of scheduling
     std::unordered_set<const Ref*> _pausedTargets;
     size_t _timersAtFrameStart = 0;
-    bool _updating = false;
     bool _needsCompact = false;
 };
 

@@ -36,7 +36,6 @@ public:
     void touchMoved(const Vec2& location);
     void touchEnded(const Vec2& location);
     void touchCancelled();
-    bool isTouching() const { return _touch.get() != nullptr; }
 
     void keyPressed(KeyCode key);
     void keyReleased(KeyCode key);

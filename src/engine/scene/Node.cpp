@@ -158,7 +158,6 @@ void Node::addChild(Node* child, int localZOrder, int tag) {
     insertChild(child, localZOrder);
     if (_running) {
         child->onEnter();
-        child->onEnterTransitionDidFinish();
     }
 }
 

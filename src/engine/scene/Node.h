@@ -67,8 +67,6 @@ public:
     // Identity and order
     void setTag(int tag) { _tag = tag; }
     int getTag() const { return _tag; }
-    void setName(const std::string& name) { _name = name; }
-    const std::string& getName() const { return _name; }
     // A new z-order puts the node after the siblings already at that z-order.
     void setLocalZOrder(int z);
     int getLocalZOrder() const { return _localZOrder; }
@@ -92,7 +90,6 @@ public:
 
     // Entering and leaving the running scene; overrides must call the base.
     virtual void onEnter();
-    virtual void onEnterTransitionDidFinish() {}
     virtual void onExit();
     bool isRunning() const { return _running; }
     // Stops actions and timers of this node and its descendants.
@@ -162,7 +159,6 @@ private:
     bool _cascadeOpacityEnabled = false;
     Color3B _color;
     int _tag = INVALID_TAG;
-    std::string _name;
     int _localZOrder = 0;
     uint64_t _orderOfArrival = 0;
     std::vector<Node*> _children;
