@@ -8,6 +8,7 @@
 #include "engine/nodes/Sprite.h"
 #include "rules/LevelData.h"
 #include "save/GameData.h"
+#include "screens/MenuScene.h"
 #include "screens/panels/GameOverPanel.h"
 #include "toolkit/RHTextManager.h"
 
@@ -127,6 +128,17 @@ TEST_F(GameOverPanelTest, PlayAgainAndTheBackKeyRunTheRestartCallbackThenClose) 
         EXPECT_EQ(scene->getChildByTag(PANEL_TAG), nullptr);
         EXPECT_EQ(layerBacks, 0);
     }
+}
+
+TEST_F(GameOverPanelTest, HomeReplacesTheSceneWithoutTheCallback) {
+    GameOverPanel* panel = finish(10, 20);
+    settle();
+    tapNode(menusOf(panel->getBody())[1][0]);
+    EXPECT_NE(dynamic_cast<MenuScene*>(engine::Director::getInstance()->getRunningScene()), nullptr);
+    EXPECT_EQ(panel->getParent(), scene) << "not closed first: it leaves with the old scene";
+    EXPECT_FLOAT_EQ(panel->getBody()->getScale(), 1.0f);
+    settle();
+    EXPECT_TRUE(calls.empty());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "PanelWorld.h"
 #include "engine/textures/TextureCache.h"
 #include "engine/ui/MenuItemToggle.h"
+#include "screens/MenuScene.h"
 #include "screens/panels/GameOverPanel.h"
 #include "screens/panels/PausePanel.h"
 #include "toolkit/RHSoundEngine.h"
@@ -107,6 +108,17 @@ TEST_F(PausePanelTest, ContinueRestartAndBackSoundThenCloseWhileTheirCallbackRun
         EXPECT_EQ(calls, c.expected);
         EXPECT_EQ(layerBacks, 0);
     }
+}
+
+TEST_F(PausePanelTest, HomeReplacesTheSceneWithoutEitherCallback) {
+    PausePanel* panel = open();
+    tapNode(item(panel, 1, 0));
+    EXPECT_EQ(takeEffects().front(), kClick.front());
+    EXPECT_NE(dynamic_cast<MenuScene*>(engine::Director::getInstance()->getRunningScene()), nullptr);
+    EXPECT_EQ(panel->getParent(), scene) << "not closed first: it leaves with the old scene";
+    EXPECT_FLOAT_EQ(panel->getBody()->getScale(), 1.0f);
+    settle();
+    EXPECT_TRUE(calls.empty());
 }
 
 TEST_F(PausePanelTest, TheSoundSwitchStartsFromTheSoundEngineAndFlipsIt) {

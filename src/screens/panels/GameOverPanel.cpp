@@ -12,6 +12,7 @@
 #include "platform/PlatformHandler.h"
 #include "rules/LevelData.h"
 #include "save/GameData.h"
+#include "screens/MenuScene.h"
 #include "screens/panels/PanelButtons.h"
 #include "toolkit/RHButtonUtils.h"
 #include "toolkit/RHLabelUtils.h"
@@ -126,7 +127,7 @@ void GameOverPanel::addBottomMenu(engine::Node* body) {
         const char* textKey;
         void (GameOverPanel::*handler)(engine::Ref*);
     };
-    std::vector<Choice> choices{{"icon_home_fill.png", "str_home_page", nullptr}};
+    std::vector<Choice> choices{{"icon_home_fill.png", "str_home_page", &GameOverPanel::onHomePage}};
     if (PlatformHandler::isShowMoreGameBtn()) {
         choices.push_back({"icon_more_fill.png", "btn_more_game_str", &GameOverPanel::onMoreGame});
     }
@@ -139,9 +140,8 @@ void GameOverPanel::addBottomMenu(engine::Node* body) {
         if (button == nullptr) {
             continue;
         }
-        if (const auto handler = choice.handler) {
-            button->setCallback([this, handler](engine::Ref* sender) { (this->*handler)(sender); });
-        }
+        const auto handler = choice.handler;
+        button->setCallback([this, handler](engine::Ref* sender) { (this->*handler)(sender); });
         menu->addChild(button);
     }
     const engine::Size board = body->getContentSize();
@@ -170,6 +170,11 @@ void GameOverPanel::onNewGame(engine::Ref* /*sender*/) {
     playButtonSound();
     runCallback(_restartCallback);
     removePanel();
+}
+
+void GameOverPanel::onHomePage(engine::Ref* /*sender*/) {
+    playButtonSound();
+    engine::Director::getInstance()->replaceScene(MenuScene::create());
 }
 
 void GameOverPanel::onMoreGame(engine::Ref* /*sender*/) {

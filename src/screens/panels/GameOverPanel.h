@@ -20,6 +20,7 @@ public:
     void setRestartCallback(const Callback& callback) { _restartCallback = callback; }
 
     void onNewGame(engine::Ref* sender);
+    void onHomePage(engine::Ref* sender);
     void onMoreGame(engine::Ref* sender);
     void onRate(engine::Ref* sender);
     // Fireworks from both sides of the window and the record sound; nothing without a running scene.

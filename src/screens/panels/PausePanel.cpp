@@ -6,6 +6,7 @@
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemImage.h"
 #include "engine/ui/MenuItemToggle.h"
+#include "screens/MenuScene.h"
 #include "screens/panels/PanelButtons.h"
 #include "toolkit/RHButtonUtils.h"
 #include "toolkit/RHLabelUtils.h"
@@ -75,6 +76,7 @@ bool PausePanel::init() {
     upper->setPosition(board.width * 0.5f, board.height * 0.52f);
     body->addChild(upper);
 
+    home->setCallback([this](engine::Ref* sender) { onBackHome(sender); });
     engine::Menu* lower = engine::Menu::create(home, sound);
     lower->alignItemsHorizontallyWithPadding(board.width * 0.02f);
     lower->setPosition(board.width * 0.5f, board.height * 0.2f);
@@ -108,6 +110,12 @@ void PausePanel::onRestart(engine::Ref* /*sender*/) {
     playButtonSound();
     removePanel();
     runCallback(_restartCallback);
+}
+
+void PausePanel::onBackHome(engine::Ref* /*sender*/) {
+    playButtonSound();
+    // The panel goes with the old scene; the paused game was saved when play was paused.
+    engine::Director::getInstance()->replaceScene(MenuScene::create());
 }
 
 void PausePanel::onSound(engine::Ref* sender) {

@@ -20,6 +20,7 @@ public:
 
     void onResume(engine::Ref* sender);
     void onRestart(engine::Ref* sender);
+    void onBackHome(engine::Ref* sender);
     void onSound(engine::Ref* sender);
     // Continues, like the continue button.
     void onKeyBackHandle() override;
