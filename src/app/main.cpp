@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "app/AppDelegate.h"
 #include "app/Launch.h"
 #include "app/Options.h"
-#include "engine/app/Application.h"
 #include "engine/app/Director.h"
 #include "engine/app/Scheduler.h"
 #include "engine/audio/AudioEngine.h"
@@ -15,33 +15,6 @@
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/base/Ref.h"
 #include "platform/JavaSide.h"
-
-#if __has_include("app/AppDelegate.h")
-#include "app/AppDelegate.h"
-using GameApplication = AppDelegate;
-#else
-#include "engine/scene/Scene.h"
-// Until the game's own application exists: an empty scene with the same frame interval, design
-// size and background behaviour.
-class GameApplication : public engine::Application {
-public:
-    bool applicationDidFinishLaunching() override {
-        engine::Director* director = engine::Director::getInstance();
-        director->setAnimationInterval(1.0f / 60);
-        director->setDesignResolutionSize(750, 1334);
-        director->runWithScene(engine::Scene::create());
-        return true;
-    }
-    void applicationDidEnterBackground() override {
-        engine::Director::getInstance()->stopAnimation();
-        engine::AudioEngine::pauseAll();
-    }
-    void applicationWillEnterForeground() override {
-        engine::Director::getInstance()->startAnimation();
-        engine::AudioEngine::resumeAll();
-    }
-};
-#endif
 
 namespace {
 
@@ -101,7 +74,7 @@ int main(int argc, char** argv) {
         config.width = options.windowWidth;
         config.height = options.windowHeight;
         auto backend = std::make_unique<engine::sdl::SdlBackend>(config);
-        if (!backend->openView(kProgram)) {
+        if (!backend->openView(AppDelegate::kViewName)) {
             const std::string message =
                 app::windowFailureMessage(backend->getFailure(), backend->getFailureDetail(), argv[0]);
             backend.reset();
@@ -129,8 +102,11 @@ int main(int argc, char** argv) {
 
     int code = 0;
     {
-        GameApplication application;
+        AppDelegate application;
         code = application.run(options.frames);
+        if (code != 0) {
+            fail("the game could not start");
+        }
         if (code == 0 && window != nullptr && !options.screenshotPath.empty()) {
             std::string error;
             if (!window->saveScreenshot(options.screenshotPath, error)) {

@@ -3,8 +3,10 @@
 #include <SDL_image.h>
 #include <sys/wait.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -39,7 +41,21 @@ ProgramRun runProgram(const bvtest::TempDir& dir, const std::string& env, const 
     return run;
 }
 
-TEST(ExecutableTest, ScreenshotIsAPngOfTheWindowSize) {
+// Distinct colours of an image, as a measure of how much it shows.
+size_t distinctColours(SDL_Surface* loaded) {
+    SDL_Surface* image = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    std::set<uint32_t> colours;
+    for (int y = 0; y < image->h; ++y) {
+        const auto* row = static_cast<const uint8_t*>(image->pixels) + y * image->pitch;
+        for (int x = 0; x < image->w; ++x) {
+            colours.insert(uint32_t(row[4 * x]) << 16 | uint32_t(row[4 * x + 1]) << 8 | row[4 * x + 2]);
+        }
+    }
+    SDL_FreeSurface(image);
+    return colours.size();
+}
+
+TEST(ExecutableTest, ScreenshotIsAPngOfTheWindowShowingTheFirstScreen) {
     struct Case {
         std::string window;
         int width, height;
@@ -54,6 +70,8 @@ TEST(ExecutableTest, ScreenshotIsAPngOfTheWindowSize) {
         ASSERT_NE(image, nullptr) << IMG_GetError();
         EXPECT_EQ(image->w, c.width);
         EXPECT_EQ(image->h, c.height);
+        // The menu's pictures, not a cleared window.
+        EXPECT_GT(distinctColours(image), 500u);
         SDL_FreeSurface(image);
     }
 }
