@@ -170,4 +170,24 @@ TEST_F(HelpPanelTest, TheSheetIsLoadedWhileAPanelLivesAndAnUnknownModeBuildsNoth
     EXPECT_FALSE(frames->isSpriteFramesWithFileLoaded("res/help.plist"));
 }
 
+TEST_F(HelpPanelTest, AFingerScrollsThePagesThroughThePanel) {
+    HelpPanel* panel = open(HELP_SHOW_MENU, false);
+    settle();
+    engine::ScrollView* view = viewOf(panel);
+    const float top = view->getContentOffset().y;
+    EXPECT_FLOAT_EQ(top, view->minContainerOffset().y) << "the pages open at the top of their content";
+    const float x = window.width / 2;
+    harness.touchDown(x, window.height * 0.4f);
+    harness.frame();
+    harness.touchMove(x, window.height * 0.5f);
+    harness.frame();
+    harness.touchMove(x, window.height * 0.6f);
+    harness.frame();
+    harness.touchUp(x, window.height * 0.6f);
+    settle();
+    EXPECT_NEAR(view->getContentOffset().y, top + window.height * 0.2f, 0.5f)
+        << "a finger moving up brings the lower pages into view";
+    EXPECT_TRUE(onScreen(panel));
+}
+
 }  // namespace
