@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -74,6 +75,21 @@ TEST(ExecutableTest, ScreenshotIsAPngOfTheWindowShowingTheFirstScreen) {
         EXPECT_GT(distinctColours(image), 500u);
         SDL_FreeSurface(image);
     }
+}
+
+TEST(ExecutableTest, FirstScreenMusicReachesTheSoundDevice) {
+    bvtest::TempDir dir;
+    const std::string raw = dir.path() + "/sound.raw";
+    const ProgramRun run =
+        runProgram(dir, "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" + raw + "'", "--frames 10");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    std::ifstream in(raw, std::ios::binary);
+    int peak = 0;
+    char sample[2];
+    while (in.read(sample, 2)) {
+        peak = std::max(peak, std::abs(int(int16_t(uint8_t(sample[0]) | uint8_t(sample[1]) << 8))));
+    }
+    EXPECT_GT(peak, 1000);
 }
 
 TEST(ExecutableTest, ExitCodesAndMessages) {
