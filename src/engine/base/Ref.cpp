@@ -8,9 +8,13 @@ namespace {
 size_t liveObjects = 0;
 }
 
-Ref::Ref() { ++liveObjects; }
+Ref::Ref() {
+    ++liveObjects;
+}
 
-Ref::~Ref() { --liveObjects; }
+Ref::~Ref() {
+    --liveObjects;
+}
 
 void Ref::retain() {
     assert(_referenceCount > 0);
@@ -29,7 +33,9 @@ Ref* Ref::autorelease() {
     return this;
 }
 
-size_t Ref::getLiveCount() { return liveObjects; }
+size_t Ref::getLiveCount() {
+    return liveObjects;
+}
 
 AutoreleasePool& AutoreleasePool::getInstance() {
     static AutoreleasePool pool;
