@@ -14,7 +14,9 @@
 #include "engine/ui/MenuItemToggle.h"
 #include "platform/PlatformHandler.h"
 #include "save/GameData.h"
+#include "screens/GameScene.h"
 #include "screens/panels/ConfirmPanel.h"
+#include "screens/panels/HelpPanel.h"
 #include "toolkit/RHButtonUtils.h"
 #include "toolkit/RHLabelUtils.h"
 #include "toolkit/RHShaderNode.h"
@@ -37,7 +39,11 @@ engine::MenuItemImage* circleButton(const std::string& icon, const std::string& 
         0.2f, kWhite, 1, MenuLayer::kOutlineGreen, engine::Vec2(0.5f, 0.08f));
 }
 
-void replaceWithGame() {}
+void replaceWithGame() {
+    if (GameScene* game = GameScene::create()) {
+        engine::Director::getInstance()->replaceScene(game);
+    }
+}
 
 }  // namespace
 
@@ -186,6 +192,9 @@ void MenuLayer::onPlay(engine::Ref*) {
 
 void MenuLayer::onHelp(engine::Ref*) {
     RHSoundEngine::getInstance()->playEffect(kButtonSound);
+    if (HelpPanel* help = HelpPanel::create()) {
+        help->showView(HELP_SHOW_MENU);
+    }
 }
 
 void MenuLayer::onMoreGame(engine::Ref*) {

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "screens/BaseScene.h"
+
+// The game screen. It holds the game's background pictures while it lives.
+class GameScene : public BaseScene {
+public:
+    static GameScene* create();
+    ~GameScene() override;
+
+    bool init() override;
+    // Shows the banner advertisement.
+    void onEnter() override;
+
+private:
+    GameScene();
+};
