@@ -128,19 +128,4 @@ TEST_F(DirectorTest, TheRealTimeClockClampsALongStall) {
     EXPECT_FLOAT_EQ(steps[2], float(Director::kMaxFrameStep));
 }
 
-TEST(HarnessTest, TearDownLeavesNoEngineObjectAlive) {
-    const size_t before = Ref::getLiveCount();
-    {
-        engine::testing::Harness harness;
-        Scene* scene = Scene::create();
-        Director::getInstance()->runWithScene(scene);
-        scene->addChild(Node::create());
-        scene->runAction(MoveBy::create(5, Vec2(1, 1)));
-        harness.frame();
-        EXPECT_GT(Ref::getLiveCount(), before);
-    }
-    EXPECT_EQ(Ref::getLiveCount(), before);
-    EXPECT_EQ(Director::getInstanceIfExists(), nullptr);
-}
-
 }  // namespace

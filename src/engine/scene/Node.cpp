@@ -12,8 +12,6 @@
 namespace engine {
 
 namespace {
-uint64_t nextOrderOfArrival = 1;
-
 const char* const kUpdateKey = "__update";
 }  // namespace
 
@@ -112,7 +110,6 @@ void Node::setLocalZOrder(int z) {
         return;
     }
     _localZOrder = z;
-    _orderOfArrival = nextOrderOfArrival++;
     if (_parent != nullptr) {
         _parent->placeAmongSiblings(this);
     }
@@ -153,7 +150,6 @@ void Node::addChild(Node* child, int localZOrder, int tag) {
     child->retain();
     child->_tag = tag;
     child->_localZOrder = localZOrder;
-    child->_orderOfArrival = nextOrderOfArrival++;
     child->_parent = this;
     insertChild(child, localZOrder);
     if (_running) {

@@ -160,7 +160,6 @@ private:
     Color3B _color;
     int _tag = INVALID_TAG;
     int _localZOrder = 0;
-    uint64_t _orderOfArrival = 0;
     std::vector<Node*> _children;
     Node* _parent = nullptr;
     bool _running = false;
