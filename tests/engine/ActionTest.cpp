@@ -89,6 +89,17 @@ TEST_F(ActionTest, IntervalActionsMoveLinearly) {
     EXPECT_NEAR(node->getPosition().y, -5, 1e-3);
 }
 
+TEST_F(ActionTest, MovesAddUpWithEachOtherAndWithMovesFromElsewhere) {
+    node->setPosition(0, 0);
+    node->runAction(MoveBy::create(0.5f, Vec2(60, 0)));
+    node->runAction(MoveBy::create(0.5f, Vec2(0, 30)));
+    frames(15);
+    node->setPosition(node->getPosition() + Vec2(100, 100));
+    frames(15);
+    EXPECT_NEAR(node->getPosition().x, 160, 1e-3);
+    EXPECT_NEAR(node->getPosition().y, 130, 1e-3);
+}
+
 TEST_F(ActionTest, SequenceCarriesLeftOverTimeToTheNextAction) {
     node->setPosition(0, 0);
     node->runAction(Sequence::create(MoveBy::create(0.1f, Vec2(60, 0)), MoveBy::create(0.1f, Vec2(0, 60))));

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
+
 #include <fstream>
 #include <string>
 #include <vector>

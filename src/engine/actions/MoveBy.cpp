@@ -13,10 +13,13 @@ MoveBy* MoveBy::create(float duration, const Vec2& delta) {
 void MoveBy::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     _start = target->getPosition();
+    _previous = _start;
 }
 
 void MoveBy::update(float progress) {
-    _target->setPosition(_start + _delta * progress);
+    _start = _start + (_target->getPosition() - _previous);
+    _previous = _start + _delta * progress;
+    _target->setPosition(_previous);
 }
 
 }  // namespace engine

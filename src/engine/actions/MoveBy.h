@@ -5,7 +5,8 @@
 
 namespace engine {
 
-// Moves the node by `delta` over the duration.
+// Moves the node by `delta` over the duration. Moves add up: two at once, or a move of the node from
+// elsewhere while this one runs, shift the path instead of being undone.
 class MoveBy : public ActionInterval {
 public:
     static MoveBy* create(float duration, const Vec2& delta);
@@ -17,6 +18,7 @@ protected:
 
     Vec2 _delta;
     Vec2 _start;
+    Vec2 _previous;
 };
 
 }  // namespace engine
