@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
-
 #include <unistd.h>
-#include <filesystem>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
