@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/animation/Animation.h"
+#include "engine/base/Unowned.h"
 #include "engine/scene/Node.h"
 #include "engine/textures/SpriteFrame.h"
 
@@ -12,9 +13,8 @@ Animate* Animate::create(Animation* animation) {
     if (animation == nullptr) {
         return nullptr;
     }
-    auto* action = new Animate(animation, animation->getDuration() * float(animation->getLoops()));
-    action->autorelease();
-    return action;
+    return makeUnowned(new (std::nothrow)
+                           Animate(animation, animation->getDuration() * float(animation->getLoops())));
 }
 
 Animate::Animate(Animation* animation, float duration) : ActionInterval(duration), _animation(animation) {}

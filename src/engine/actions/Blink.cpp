@@ -2,14 +2,13 @@
 
 #include <cmath>
 
+#include "engine/base/Unowned.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
 
 Blink* Blink::create(float duration, unsigned times) {
-    auto* action = new Blink(duration, times);
-    action->autorelease();
-    return action;
+    return makeUnowned(new (std::nothrow) Blink(duration, times));
 }
 
 void Blink::startWithTarget(Node* target) {

@@ -1,11 +1,11 @@
 #include "engine/actions/CallFunc.h"
 
+#include "engine/base/Unowned.h"
+
 namespace engine {
 
 CallFunc* CallFunc::create(std::function<void()> function) {
-    auto* action = new CallFunc(std::move(function));
-    action->autorelease();
-    return action;
+    return makeUnowned(new (std::nothrow) CallFunc(std::move(function)));
 }
 
 void CallFunc::execute() {

@@ -1,11 +1,11 @@
 #include "engine/actions/DelayTime.h"
 
+#include "engine/base/Unowned.h"
+
 namespace engine {
 
 DelayTime* DelayTime::create(float duration) {
-    auto* action = new DelayTime(duration);
-    action->autorelease();
-    return action;
+    return makeUnowned(new (std::nothrow) DelayTime(duration));
 }
 
 }  // namespace engine

@@ -4,26 +4,21 @@
 
 #include "engine/actions/FadeIn.h"
 #include "engine/actions/FadeOut.h"
+#include "engine/base/Unowned.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
 
 FadeTo* FadeTo::create(float duration, uint8_t opacity) {
-    auto* action = new FadeTo(duration, opacity);
-    action->autorelease();
-    return action;
+    return makeUnowned(new (std::nothrow) FadeTo(duration, opacity));
 }
 
 FadeIn* FadeIn::create(float duration) {
-    auto* action = new FadeIn(duration);
-    action->autorelease();
-    return action;
+    return makeUnowned(new (std::nothrow) FadeIn(duration));
 }
 
 FadeOut* FadeOut::create(float duration) {
-    auto* action = new FadeOut(duration);
-    action->autorelease();
-    return action;
+    return makeUnowned(new (std::nothrow) FadeOut(duration));
 }
 
 void FadeTo::startWithTarget(Node* target) {

@@ -1,13 +1,12 @@
 #include "engine/actions/MoveBy.h"
 
+#include "engine/base/Unowned.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
 
 MoveBy* MoveBy::create(float duration, const Vec2& delta) {
-    auto* action = new MoveBy(duration, delta);
-    action->autorelease();
-    return action;
+    return makeUnowned(new (std::nothrow) MoveBy(duration, delta));
 }
 
 void MoveBy::startWithTarget(Node* target) {

@@ -1,13 +1,12 @@
 #include "engine/actions/MoveTo.h"
 
+#include "engine/base/Unowned.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
 
 MoveTo* MoveTo::create(float duration, const Vec2& position) {
-    auto* action = new MoveTo(duration, position);
-    action->autorelease();
-    return action;
+    return makeUnowned(new (std::nothrow) MoveTo(duration, position));
 }
 
 void MoveTo::startWithTarget(Node* target) {

@@ -1,13 +1,12 @@
 #include "engine/actions/RemoveSelf.h"
 
+#include "engine/base/Unowned.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
 
 RemoveSelf* RemoveSelf::create(bool cleanup) {
-    auto* action = new RemoveSelf(cleanup);
-    action->autorelease();
-    return action;
+    return makeUnowned(new (std::nothrow) RemoveSelf(cleanup));
 }
 
 void RemoveSelf::execute() {

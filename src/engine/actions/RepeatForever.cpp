@@ -1,14 +1,14 @@
 #include "engine/actions/RepeatForever.h"
 
+#include "engine/base/Unowned.h"
+
 namespace engine {
 
 RepeatForever* RepeatForever::create(FiniteTimeAction* action) {
     if (action == nullptr) {
         return nullptr;
     }
-    auto* repeat = new RepeatForever(action);
-    repeat->autorelease();
-    return repeat;
+    return makeUnowned(new (std::nothrow) RepeatForever(action));
 }
 
 void RepeatForever::startWithTarget(Node* target) {

@@ -1,5 +1,6 @@
 #include "engine/actions/ScaleTo.h"
 
+#include "engine/base/Unowned.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
@@ -9,9 +10,7 @@ ScaleTo* ScaleTo::create(float duration, float scale) {
 }
 
 ScaleTo* ScaleTo::create(float duration, float scaleX, float scaleY) {
-    auto* action = new ScaleTo(duration, scaleX, scaleY);
-    action->autorelease();
-    return action;
+    return makeUnowned(new (std::nothrow) ScaleTo(duration, scaleX, scaleY));
 }
 
 void ScaleTo::startWithTarget(Node* target) {

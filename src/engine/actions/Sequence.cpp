@@ -1,5 +1,7 @@
 #include "engine/actions/Sequence.h"
 
+#include "engine/base/Unowned.h"
+
 namespace engine {
 
 Sequence* Sequence::create(std::initializer_list<FiniteTimeAction*> actions) {
@@ -15,9 +17,7 @@ Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
             duration += action->getDuration();
         }
     }
-    auto* sequence = new Sequence(std::move(kept), duration);
-    sequence->autorelease();
-    return sequence;
+    return makeUnowned(new (std::nothrow) Sequence(std::move(kept), duration));
 }
 
 void Sequence::startWithTarget(Node* target) {

@@ -1,5 +1,7 @@
 #include "engine/actions/Spawn.h"
 
+#include "engine/base/Unowned.h"
+
 #include <algorithm>
 
 namespace engine {
@@ -17,9 +19,7 @@ Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) {
             duration = std::max(duration, action->getDuration());
         }
     }
-    auto* spawn = new Spawn(std::move(kept), duration);
-    spawn->autorelease();
-    return spawn;
+    return makeUnowned(new (std::nothrow) Spawn(std::move(kept), duration));
 }
 
 void Spawn::startWithTarget(Node* target) {

@@ -1,18 +1,15 @@
+#include "engine/base/Unowned.h"
 #include "engine/events/EventListenerKeyboard.h"
 #include "engine/events/EventListenerTouchOneByOne.h"
 
 namespace engine {
 
 EventListenerTouchOneByOne* EventListenerTouchOneByOne::create() {
-    auto* listener = new EventListenerTouchOneByOne;
-    listener->autorelease();
-    return listener;
+    return makeUnowned(new (std::nothrow) EventListenerTouchOneByOne);
 }
 
 EventListenerKeyboard* EventListenerKeyboard::create() {
-    auto* listener = new EventListenerKeyboard;
-    listener->autorelease();
-    return listener;
+    return makeUnowned(new (std::nothrow) EventListenerKeyboard);
 }
 
 }  // namespace engine

@@ -1,11 +1,11 @@
 #include "engine/events/Touch.h"
 
+#include "engine/base/Unowned.h"
+
 namespace engine {
 
 Touch* Touch::create(int id, const Vec2& location) {
-    auto* touch = new Touch(id, location);
-    touch->autorelease();
-    return touch;
+    return makeUnowned(new (std::nothrow) Touch(id, location));
 }
 
 void Touch::moveTo(const Vec2& location) {

@@ -1,17 +1,12 @@
 #include "engine/scene/Layer.h"
 
 #include "engine/app/Director.h"
+#include "engine/base/Unowned.h"
 
 namespace engine {
 
 Layer* Layer::create() {
-    auto* layer = new Layer;
-    if (layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return makeUnowned(new (std::nothrow) Layer, [](Layer* layer) { return layer->init(); });
 }
 
 Layer::Layer() {

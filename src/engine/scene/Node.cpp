@@ -7,6 +7,7 @@
 #include "engine/app/Director.h"
 #include "engine/app/Scheduler.h"
 #include "engine/base/Log.h"
+#include "engine/base/Unowned.h"
 #include "engine/events/EventDispatcher.h"
 
 namespace engine {
@@ -16,13 +17,7 @@ const char* const kUpdateKey = "__update";
 }  // namespace
 
 Node* Node::create() {
-    auto* node = new Node;
-    if (node->init()) {
-        node->autorelease();
-        return node;
-    }
-    delete node;
-    return nullptr;
+    return makeUnowned(new (std::nothrow) Node, [](Node* node) { return node->init(); });
 }
 
 Node::Node() = default;

@@ -1,17 +1,12 @@
 #include "engine/scene/Scene.h"
 
 #include "engine/app/Director.h"
+#include "engine/base/Unowned.h"
 
 namespace engine {
 
 Scene* Scene::create() {
-    auto* scene = new Scene;
-    if (scene->init()) {
-        scene->autorelease();
-        return scene;
-    }
-    delete scene;
-    return nullptr;
+    return makeUnowned(new (std::nothrow) Scene, [](Scene* scene) { return scene->init(); });
 }
 
 Scene::Scene() {

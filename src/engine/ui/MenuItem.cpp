@@ -1,12 +1,14 @@
 #include "engine/ui/MenuItem.h"
 
+#include "engine/base/Unowned.h"
+
 namespace engine {
 
 MenuItem* MenuItem::create(Callback callback) {
-    auto* item = new MenuItem;
-    item->setCallback(std::move(callback));
-    item->autorelease();
-    return item;
+    return makeUnowned(new (std::nothrow) MenuItem, [&](MenuItem* item) {
+        item->setCallback(std::move(callback));
+        return item->init();
+    });
 }
 
 MenuItem::MenuItem() {

@@ -1,5 +1,6 @@
 #include "engine/ui/MenuItemImage.h"
 
+#include "engine/base/Unowned.h"
 #include "engine/nodes/Sprite.h"
 
 namespace engine {
@@ -16,14 +17,10 @@ Node* spriteFromFrame(const std::string& frame) {
 
 MenuItemImage* MenuItemImage::create(const std::string& normalFile, const std::string& selectedFile,
                                      const std::string& disabledFile, Callback callback) {
-    auto* item = new MenuItemImage;
-    if (!item->initWithImages(spriteFromFile(normalFile), spriteFromFile(selectedFile),
-                              spriteFromFile(disabledFile), std::move(callback))) {
-        delete item;
-        return nullptr;
-    }
-    item->autorelease();
-    return item;
+    return makeUnowned(new (std::nothrow) MenuItemImage, [&](MenuItemImage* item) {
+        return item->initWithImages(spriteFromFile(normalFile), spriteFromFile(selectedFile),
+                                    spriteFromFile(disabledFile), std::move(callback));
+    });
 }
 
 MenuItemImage* MenuItemImage::create(const std::string& normalFile, const std::string& selectedFile,
@@ -35,14 +32,10 @@ MenuItemImage* MenuItemImage::createWithSpriteFrameNames(const std::string& norm
                                                          const std::string& selectedFrame,
                                                          const std::string& disabledFrame,
                                                          Callback callback) {
-    auto* item = new MenuItemImage;
-    if (!item->initWithImages(spriteFromFrame(normalFrame), spriteFromFrame(selectedFrame),
-                              spriteFromFrame(disabledFrame), std::move(callback))) {
-        delete item;
-        return nullptr;
-    }
-    item->autorelease();
-    return item;
+    return makeUnowned(new (std::nothrow) MenuItemImage, [&](MenuItemImage* item) {
+        return item->initWithImages(spriteFromFrame(normalFrame), spriteFromFrame(selectedFrame),
+                                    spriteFromFrame(disabledFrame), std::move(callback));
+    });
 }
 
 }  // namespace engine

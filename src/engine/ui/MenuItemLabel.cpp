@@ -1,21 +1,26 @@
 #include "engine/ui/MenuItemLabel.h"
 
+#include "engine/base/Unowned.h"
+
 namespace engine {
 
 MenuItemLabel* MenuItemLabel::create(Node* label, Callback callback) {
     if (label == nullptr) {
         return nullptr;
     }
-    auto* item = new MenuItemLabel;
-    item->setCallback(std::move(callback));
-    item->_label = label;
-    item->_enabledColor = label->getColor();
-    label->setAnchorPoint(Vec2(0, 0));
-    label->setPosition(0, 0);
-    item->addChild(label);
-    item->setContentSize(label->getContentSize());
-    item->autorelease();
-    return item;
+    return makeUnowned(new (std::nothrow) MenuItemLabel, [&](MenuItemLabel* item) {
+        if (!item->init()) {
+            return false;
+        }
+        item->setCallback(std::move(callback));
+        item->_label = label;
+        item->_enabledColor = label->getColor();
+        label->setAnchorPoint(Vec2(0, 0));
+        label->setPosition(0, 0);
+        item->addChild(label);
+        item->setContentSize(label->getContentSize());
+        return true;
+    });
 }
 
 void MenuItemLabel::selected() {

@@ -1,15 +1,13 @@
 #include "engine/ui/MenuItemSprite.h"
 
+#include "engine/base/Unowned.h"
+
 namespace engine {
 
 MenuItemSprite* MenuItemSprite::create(Node* normal, Node* selected, Node* disabled, Callback callback) {
-    auto* item = new MenuItemSprite;
-    if (!item->initWithImages(normal, selected, disabled, std::move(callback))) {
-        delete item;
-        return nullptr;
-    }
-    item->autorelease();
-    return item;
+    return makeUnowned(new (std::nothrow) MenuItemSprite, [&](MenuItemSprite* item) {
+        return item->initWithImages(normal, selected, disabled, std::move(callback));
+    });
 }
 
 MenuItemSprite* MenuItemSprite::create(Node* normal, Node* selected, Callback callback) {

@@ -1,16 +1,21 @@
 #include "engine/ui/MenuItemToggle.h"
 
+#include "engine/base/Unowned.h"
+
 namespace engine {
 
 MenuItemToggle* MenuItemToggle::createWithCallback(Callback callback, const std::vector<MenuItem*>& items) {
-    auto* toggle = new MenuItemToggle;
-    toggle->setCallback(std::move(callback));
-    for (MenuItem* item : items) {
-        toggle->addSubItem(item);
-    }
-    toggle->setSelectedIndex(0);
-    toggle->autorelease();
-    return toggle;
+    return makeUnowned(new (std::nothrow) MenuItemToggle, [&](MenuItemToggle* toggle) {
+        if (!toggle->init()) {
+            return false;
+        }
+        toggle->setCallback(std::move(callback));
+        for (MenuItem* item : items) {
+            toggle->addSubItem(item);
+        }
+        toggle->setSelectedIndex(0);
+        return true;
+    });
 }
 
 void MenuItemToggle::addSubItem(MenuItem* item) {

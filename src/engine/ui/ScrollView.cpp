@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/app/Director.h"
+#include "engine/base/Unowned.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerTouchOneByOne.h"
 #include "engine/events/Touch.h"
@@ -12,13 +13,8 @@
 namespace engine {
 
 ScrollView* ScrollView::create(const Size& viewSize, Node* container) {
-    auto* view = new ScrollView;
-    if (!view->initWithViewSize(viewSize, container)) {
-        delete view;
-        return nullptr;
-    }
-    view->autorelease();
-    return view;
+    return makeUnowned(new (std::nothrow) ScrollView,
+                       [&](ScrollView* view) { return view->initWithViewSize(viewSize, container); });
 }
 
 bool ScrollView::initWithViewSize(const Size& viewSize, Node* container) {
