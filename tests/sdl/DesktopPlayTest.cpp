@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "app/AppDelegate.h"
+#include "engine/app/Director.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/backend/sdl/SdlBackend.h"
+#include "engine/files/Device.h"
+#include "engine/files/FileUtils.h"
+#include "engine/scene/Scene.h"
+#include "platform/RHAdManager.h"
+#include "rules/BaseBlockGroup.h"
+#include "rules/BlockGroupFactory.h"
+#include "rules/GameBoard.h"
+#include "rules/LevelData.h"
+#include "save/GameData.h"
+#include "screens/game/GameLayer.h"
+#include "support/TempDir.h"
+#include "toolkit/RHAnimationManager.h"
+#include "toolkit/RHSoundEngine.h"
+#include "toolkit/RHTextManager.h"
+#include "toolkit/RHTextureManager.h"
+
+namespace {
+
+using engine::Director;
+
+// The whole game in a real window, played with SDL's own mouse and key events.
+class DesktopPlayTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_DISKAUDIOFILE", (dir_.path() + "/audio.raw").c_str(), 1);
+        engine::FileUtils::getInstance()->setWritablePath(dir_.path() + "/data");
+        engine::Device::setLanguageCode("en");
+        auto backend = std::make_unique<engine::sdl::SdlBackend>(engine::sdl::SdlBackendConfig{});
+        ASSERT_TRUE(backend->openView(AppDelegate::kViewName)) << backend->getFailureDetail();
+        engine::sdl::SdlBackend::installAudio();
+        Director::getInstance()->setBackend(std::move(backend));
+        GameData::getInstance()->setIsNeedHelp(false);  // straight into play
+        GameData::getInstance()->saveData();
+        app_ = std::make_unique<AppDelegate>();
+        ASSERT_TRUE(app_->applicationDidFinishLaunching());
+        frames(1);
+    }
+
+    void TearDown() override {
+        Director::getInstance()->end();
+        frames(1);
+        app_.reset();
+        Director::destroyInstance();
+        RHTextureManager::releaseInstance();
+        RHSoundEngine::releaseInstance();
+        RHTextManager::releaseInstance();
+        GameData::releaseInstance();
+        LevelData::releaseInstance();
+        RHAdManager::releaseInstance();
+        BlockGroupFactory::releaseInstance();
+        RHAnimationManager::releaseInstance();
+        engine::Device::setLanguageCode("");
+        engine::FileUtils::destroyInstance();
+    }
+
+    static void frames(int count) {
+        for (int i = 0; i < count; ++i) {
+            Director::getInstance()->mainLoop(1.0f / 60);
+        }
+    }
+
+    static void push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError(); }
+
+    // A left click at a point of the window given as fractions of its size from the lower left, the
+    // way the screens place their buttons.
+    static void clickAt(float fx, float fy) {
+        int w = 0;
+        int h = 0;
+        SDL_GetWindowSize(SDL_GL_GetCurrentWindow(), &w, &h);
+        SDL_Event e{};
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = static_cast<Sint32>(fx * w);
+        e.button.y = static_cast<Sint32>((1 - fy) * h);
+        e.type = SDL_MOUSEBUTTONDOWN;
+        push(e);
+        frames(1);
+        e.type = SDL_MOUSEBUTTONUP;
+        push(e);
+        frames(1);
+    }
+
+    static void press(SDL_Keycode sym) {
+        SDL_Event e{};
+        e.key.keysym.sym = sym;
+        e.type = SDL_KEYDOWN;
+        push(e);
+        e.type = SDL_KEYUP;
+        push(e);
+        frames(1);
+    }
+
+    static GameLayer* game() {
+        engine::Scene* scene = Director::getInstance()->getRunningScene();
+        if (scene == nullptr) {
+            return nullptr;
+        }
+        for (engine::Node* child : scene->getChildren()) {
+            if (auto* layer = dynamic_cast<GameLayer*>(child)) {
+                return layer;
+            }
+        }
+        return nullptr;
+    }
+
+    bvtest::TempDir dir_;
+    std::unique_ptr<AppDelegate> app_;
+};
+
+TEST_F(DesktopPlayTest, ClickPlayThenSteerWithTheKeysAndPauseWithP) {
+    ASSERT_EQ(game(), nullptr);
+    clickAt(0.5f, 0.48f);  // the menu's Play button
+    ASSERT_NE(game(), nullptr) << "the click did not reach Play";
+    GameBoard* board = game()->getGameBoard();
+    ASSERT_NE(board, nullptr);
+    for (int i = 0; i < 120 && board->getCurrentGroup() == nullptr; ++i) {
+        frames(1);
+    }
+    BaseBlockGroup* piece = board->getCurrentGroup();
+    ASSERT_NE(piece, nullptr);
+    ASSERT_EQ(board->getGameState(), GAME_STATE_PLAYING);
+
+    const int x = piece->getXNum();
+    press(SDLK_LEFT);
+    EXPECT_EQ(board->getCurrentGroup()->getXNum(), x - 1);
+    press(SDLK_RIGHT);
+    press(SDLK_RIGHT);
+    EXPECT_EQ(board->getCurrentGroup()->getXNum(), x + 1);
+
+    press(SDLK_p);
+    EXPECT_TRUE(game()->getIsPaused());
+    EXPECT_EQ(board->getGameState(), GAME_STATE_PAUSE);
+    // Escape is the back key: it closes the pause panel and play goes on.
+    press(SDLK_ESCAPE);
+    frames(60);
+    EXPECT_FALSE(game()->getIsPaused());
+    EXPECT_EQ(board->getGameState(), GAME_STATE_PLAYING);
+}
+
+}  // namespace
