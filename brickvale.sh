@@ -35,7 +35,13 @@ play)
     shift
     install_missing
     build
-    exec "$build_dir/brickvale" "$@"
+    # Play with the desktop Java side (splash, optional buttons, simulated rewarded advertisements)
+    # unless the player chose a class path of their own.
+    java_side=()
+    if [[ " $* " != *" --java-classpath "* && -d "$build_dir/java/classes" ]]; then
+        java_side=(--java-classpath "$build_dir/java/classes")
+    fi
+    exec "$build_dir/brickvale" "${java_side[@]}" "$@"
     ;;
 test)
     install_missing
