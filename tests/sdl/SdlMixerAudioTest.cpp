@@ -183,4 +183,28 @@ TEST_F(SdlMixerAudioTest, OnlyLongLoopsStreamAsTheOneMusicTrack) {
     EXPECT_EQ(audio_->takeFinished(), std::vector<int>{song1});
 }
 
+TEST(SdlMixerAudioDriverTest, WorksOnTheDriversOfMachinesWithoutASoundCard) {
+    bvtest::TempDir dir;
+    const std::string tone = dir.path() + "/tone.wav";
+    writeSineWav(tone, 1.0f);
+    setenv("SDL_DISKAUDIOFILE", (dir.path() + "/out.raw").c_str(), 1);
+    for (const char* driver : {"dummy", "disk"}) {
+        SCOPED_TRACE(driver);
+        setenv("SDL_AUDIODRIVER", driver, 1);
+        std::string detail;
+        auto audio = SdlMixerAudio::open(detail);
+        ASSERT_NE(audio, nullptr) << detail;
+        AudioEngine::setBackend(std::move(audio));
+        const int id = AudioEngine::play2d(tone, true);
+        ASSERT_GE(id, 0);
+        AudioEngine::pauseAll();
+        EXPECT_EQ(AudioEngine::getState(id), AudioState::PAUSED);
+        AudioEngine::resumeAll();
+        EXPECT_EQ(AudioEngine::getState(id), AudioState::PLAYING);
+        AudioEngine::stop(id);
+        EXPECT_EQ(AudioEngine::getState(id), AudioState::ERROR);
+        AudioEngine::end();
+    }
+}
+
 }  // namespace
