@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -127,7 +128,11 @@ protected:
         harness.tap(place.x, place.y);
         harness.frame();
     }
-    void tapPlay() { tapAt(engine::Vec2(0.5f * window().width, 0.48f * window().height)); }
+    // Play on the menu; the pieces of the game that follows come in the same order on every run.
+    void tapPlay() {
+        std::srand(kPieceSeed);
+        tapAt(engine::Vec2(0.5f * window().width, 0.48f * window().height));
+    }
 
     // One swipe down over the board: the piece drops.
     void swipeDown() {
@@ -148,6 +153,8 @@ protected:
         }
         return board()->getGameState() != GAME_STATE_PLAYING;
     }
+
+    static constexpr unsigned kPieceSeed = 20261223;
 
     engine::testing::Harness harness;
     AppDelegate app;

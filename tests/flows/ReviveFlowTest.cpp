@@ -33,10 +33,12 @@ protected:
         ASSERT_EQ(board()->getGameState(), GAME_STATE_WAIT_REVIVE);
     }
 
-    static int blocksFromRow(int row) {
+    // Landed blocks in the rows the revive clears, 15 to 22.
+    static int blocksInTopRows() {
         int count = 0;
         for (const auto& entry : board()->getBlockMap()) {
-            count += entry.first / GameBoard::COLUMN_COUNT >= row ? 1 : 0;
+            const int row = entry.first / GameBoard::COLUMN_COUNT;
+            count += row >= 15 && row <= GameBoard::TOP_ROW ? 1 : 0;
         }
         return count;
     }
@@ -60,7 +62,7 @@ TEST_F(ReviveFlowTest, EarnedRewardClearsTheTopRowsAndPlayGoesOn) {
               RHTextManager::getInstance()->getStringByName("str_relive_msg"));
     EXPECT_TRUE(game()->getIsReviving());
     acceptOffer();
-    ASSERT_GT(blocksFromRow(15), 0);
+    ASSERT_GT(blocksInTopRows(), 0);
 
     // A change of readiness while the advertisement runs is no answer.
     Java_com_pelorin_shelfkit_PlatformHandler_rewardAdReady(nullptr, nullptr, JNI_FALSE);
@@ -70,7 +72,7 @@ TEST_F(ReviveFlowTest, EarnedRewardClearsTheTopRowsAndPlayGoesOn) {
 
     Java_com_pelorin_shelfkit_PlatformHandler_rewardAdHandle(nullptr, nullptr, JNI_TRUE);
     EXPECT_EQ(board()->getGameState(), GAME_STATE_REVIVE);
-    EXPECT_EQ(blocksFromRow(15), 0);
+    EXPECT_EQ(blocksInTopRows(), 0);
     EXPECT_EQ(RHAdManager::getInstance()->getRewardTag(), 0);
     EXPECT_EQ(RHAdManager::getInstance()->getRewardResult(), 0);
     EXPECT_FALSE(game()->getIsReviving());
