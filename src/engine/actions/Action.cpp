@@ -2,12 +2,9 @@
 
 #include <algorithm>
 
-namespace engine {
+#include "engine/base/FrameTime.h"
 
-namespace {
-// Frame times are floats: 9 frames of 1/60 s may add up a hair short of 0.15 s.
-constexpr double kTimeEpsilon = 1e-5;
-}  // namespace
+namespace engine {
 
 void Action::startWithTarget(Node* target) {
     _target = target;
@@ -30,7 +27,7 @@ double ActionInterval::advance(double dt) {
         return dt;
     }
     _elapsed += dt;
-    if (_elapsed + kTimeEpsilon >= _duration) {
+    if (_elapsed + kFrameTimeEpsilon >= _duration) {
         _done = true;
         update(1);
         return std::max(0.0, _elapsed - _duration);

@@ -2,14 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/base/FrameTime.h"
 #include "engine/base/Ref.h"
 
 namespace engine {
-
-namespace {
-// Frame times are floats: 9 frames of 1/60 s may add up a hair short of 0.15 s.
-constexpr double kTimeEpsilon = 1e-5;
-}  // namespace
 
 struct Scheduler::Timer {
     Callback callback;
@@ -115,7 +111,7 @@ void Scheduler::update(float dt) {
         }
         timer.elapsed += dt;
         if (timer.waitingForDelay) {
-            if (timer.elapsed + kTimeEpsilon < timer.delay) {
+            if (timer.elapsed + kFrameTimeEpsilon < timer.delay) {
                 continue;
             }
             timer.waitingForDelay = false;
@@ -132,7 +128,7 @@ void Scheduler::update(float dt) {
             continue;
         }
         while (!timer.cancelled && !isTargetPaused(timer.target) &&
-               timer.elapsed + kTimeEpsilon >= timer.interval) {
+               timer.elapsed + kFrameTimeEpsilon >= timer.interval) {
             timer.elapsed -= timer.interval;
             fire(timer, float(timer.interval));
         }

@@ -9,6 +9,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/HeadlessAudioBackend.h"
 #include "engine/backend/headless/HeadlessBackend.h"
+#include "engine/base/FrameTime.h"
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
 #include "engine/events/EventDispatcher.h"
@@ -24,8 +25,6 @@ namespace engine::testing {
 namespace {
 
 constexpr float kStep = 1.0f / 60;
-// Frame times are floats; 30 steps of 1/60 s are "0.5 s" even if they add up a hair short.
-constexpr double kTimeEpsilon = 1e-5;
 
 std::string makeTemporaryDir() {
     std::string pattern = (std::filesystem::temp_directory_path() / "brickvale-XXXXXX").string();
@@ -94,7 +93,7 @@ void Harness::frame(float dt) {
 }
 
 void Harness::advance(float seconds) {
-    for (double passed = 0; passed + kTimeEpsilon < seconds; passed += kStep) {
+    for (double passed = 0; passed + kFrameTimeEpsilon < seconds; passed += kStep) {
         frame(kStep);
     }
 }
