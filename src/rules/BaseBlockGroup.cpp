@@ -2,6 +2,35 @@
 
 #include <algorithm>
 #include <new>
+#include <utility>
+
+BlockList::BlockList(const BlockList& other) : blocks(other.blocks) {
+    for (BaseBlock* block : blocks) {
+        block->retain();
+    }
+}
+
+BlockList::BlockList(BlockList&& other) noexcept : blocks(std::move(other.blocks)) {
+    other.blocks.clear();
+}
+
+BlockList& BlockList::operator=(BlockList other) noexcept {
+    blocks.swap(other.blocks);
+    return *this;
+}
+
+BlockList::~BlockList() {
+    for (BaseBlock* block : blocks) {
+        block->release();
+    }
+}
+
+void BlockList::push_back(BaseBlock* block) {
+    if (block) {
+        block->retain();
+        blocks.push_back(block);
+    }
+}
 
 BaseBlockGroup* BaseBlockGroup::create() {
     auto* group = new (std::nothrow) BaseBlockGroup();
@@ -40,7 +69,7 @@ void BaseBlockGroup::buildBlocks(std::initializer_list<Cell> cells) {
         block->setXNum(cell.x);
         block->setYNum(cell.y);
         addChild(block);
-        blockList.emplace_back(block);
+        blockList.push_back(block);
     }
     resetBlocksLocation();
 }
@@ -50,7 +79,7 @@ void BaseBlockGroup::setColorIndex(int index) {
         return;
     }
     colorIndex = index;
-    for (auto& block : blockList) {
+    for (BaseBlock* block : blockList) {
         block->setColorIndex(index);
     }
 }
@@ -61,7 +90,7 @@ void BaseBlockGroup::transform() {
     if (width < 1 || height < 1) {
         return;
     }
-    for (auto& block : blockList) {
+    for (BaseBlock* block : blockList) {
         const int oldX = block->getXNum();
         block->setXNum(block->getYNum());
         block->setYNum(width - 1 - oldX);
@@ -71,7 +100,7 @@ void BaseBlockGroup::transform() {
 }
 
 void BaseBlockGroup::resetBlocksLocation() {
-    for (auto& block : blockList) {
+    for (BaseBlock* block : blockList) {
         block->setPosition(static_cast<float>(block->getXNum() * gridWidth),
                            static_cast<float>(block->getYNum() * gridWidth));
     }
@@ -102,13 +131,13 @@ void BaseBlockGroup::setBlockPropertyBySelf(BaseBlockGroup* target) {
 
 void BaseBlockGroup::setBlockOpacity(int opacity) {
     const auto value = static_cast<uint8_t>(std::clamp(opacity, 0, 255));
-    for (auto& block : blockList) {
+    for (BaseBlock* block : blockList) {
         block->setOpacity(value);
     }
 }
 
 void BaseBlockGroup::showSpark() {
-    for (auto& block : blockList) {
+    for (BaseBlock* block : blockList) {
         block->showSpark();
     }
 }

@@ -3,7 +3,6 @@
 #include <initializer_list>
 #include <vector>
 
-#include "engine/base/Ref.h"
 #include "engine/scene/Node.h"
 #include "rules/BaseBlock.h"
 
@@ -34,7 +33,28 @@ enum SKILL_TYPE {
     SKILL_TYPE_REMOVE_BLOCK = 2,
 };
 
-using BlockList = std::vector<engine::RefPtr<BaseBlock>>;
+// An ordered list of blocks that holds one share of each; its elements read as plain block pointers.
+class BlockList {
+public:
+    using const_iterator = std::vector<BaseBlock*>::const_iterator;
+
+    BlockList() = default;
+    BlockList(const BlockList& other);
+    BlockList(BlockList&& other) noexcept;
+    BlockList& operator=(BlockList other) noexcept;
+    ~BlockList();
+
+    void push_back(BaseBlock* block);
+    size_t size() const { return blocks.size(); }
+    bool empty() const { return blocks.empty(); }
+    BaseBlock* operator[](size_t index) const { return blocks[index]; }
+    BaseBlock* at(size_t index) const { return blocks.at(index); }
+    const_iterator begin() const { return blocks.begin(); }
+    const_iterator end() const { return blocks.end(); }
+
+private:
+    std::vector<BaseBlock*> blocks;
+};
 
 // A piece: blocks laid out in a box of cells whose bottom-left cell is (xNum, yNum) on the board.
 class BaseBlockGroup : public engine::Node {

@@ -262,11 +262,7 @@ void GameBoard::boardLoop(float dt) {
     stateTime += dt;
     if (gameState == GAME_STATE_REVIVE) {
         if (stateTime > 1.0f) {
-            setStateAndResetTime(GAME_STATE_PLAYING);
-            moveTime = 0;
-            if (!currentGroup) {
-                readyNextBlockGroup();
-            }
+            resumeGame();
         }
         return;
     }

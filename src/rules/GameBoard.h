@@ -113,6 +113,7 @@ public:
 protected:
     GameBoard() = default;
 
+    void moveCurrentBlockSideways(int step);
     bool isOccupied(int x, int y) const;
     // Stores the block under the key; a different block displaced from it leaves the board too.
     void storeBlock(int key, BaseBlock* block);
@@ -128,12 +129,12 @@ protected:
     engine::RefPtr<BaseBlockGroup> currentGroup;
     engine::RefPtr<BaseBlockGroup> nextGroup;
     BlockMap blockMap;
-    // When each cell was last filled: the record lists blocks in that order, so a restored
-    // record is written back as it was read.
-    std::map<int, uint64_t> blockArrival;
-    uint64_t nextArrival = 0;
     float moveTime = 0;
     float stateTime = 0;
     bool isPress = false;
     float pressTime = 0;
+    // When each cell was last filled: the record lists blocks in that order, so a restored
+    // record is written back as it was read.
+    std::map<int, uint64_t> blockArrival;
+    uint64_t nextArrival = 0;
 };

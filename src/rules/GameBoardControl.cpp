@@ -95,12 +95,12 @@ bool GameBoard::isCanTransform(BaseBlockGroup* group) const {
     return static_cast<int>(range.y) - static_cast<int>(range.x) >= group->getYBlockCount();
 }
 
-void GameBoard::moveCurrentBlockToLeft() {
+void GameBoard::moveCurrentBlockSideways(int step) {
     if (gameState != GAME_STATE_PLAYING || !currentGroup) {
         return;
     }
     playEffect("sounds/effect_move.wav");
-    const int x = currentGroup->getXNum() - 1;
+    const int x = currentGroup->getXNum() + step;
     const int y = currentGroup->getYNum();
     if (isCanMoveToGrid(currentGroup.get(), x, y)) {
         moveCurrentBlockToGrid(x, y);
@@ -108,17 +108,12 @@ void GameBoard::moveCurrentBlockToLeft() {
     }
 }
 
+void GameBoard::moveCurrentBlockToLeft() {
+    moveCurrentBlockSideways(-1);
+}
+
 void GameBoard::moveCurrentBlockToRight() {
-    if (gameState != GAME_STATE_PLAYING || !currentGroup) {
-        return;
-    }
-    playEffect("sounds/effect_move.wav");
-    const int x = currentGroup->getXNum() + 1;
-    const int y = currentGroup->getYNum();
-    if (isCanMoveToGrid(currentGroup.get(), x, y)) {
-        moveCurrentBlockToGrid(x, y);
-        updateShadow();
-    }
+    moveCurrentBlockSideways(1);
 }
 
 void GameBoard::transformCurrentBlock() {
@@ -253,13 +248,8 @@ void GameBoard::releaseSkill() {
     BaseBlockGroup* group = currentGroup.get();
     const int x = group->getXNum();
     const int y = group->getYNum();
-    int row = -1;
-    for (int r = y; r >= 0; --r) {
-        if (isCanHoldBlock(group, x, r) && !isWillDrop(group, x, r)) {
-            row = r;
-            break;
-        }
-    }
+    // The skills aim at the ordinary landing row, searched down from the piece.
+    const int row = static_cast<int>(getDropPosition(group, false).y);
     if (group->getSkillType() == SKILL_TYPE_ADD_BLOCK && row >= 0 && row < y) {
         BaseBlock* block = BaseBlock::create();
         if (block) {

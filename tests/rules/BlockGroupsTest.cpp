@@ -389,4 +389,23 @@ TEST_F(BlockGroupsTest, BlockListKeepsItsBlocksAliveAfterThePieceIsGone) {
     }
 }
 
+TEST_F(BlockGroupsTest, EachCopyOfABlockListHoldsItsOwnShares) {
+    engine::RefPtr<BaseBlockGroup> group(SquareGroup::create());
+    drainPool();
+    const BlockList first = group->getBlockList();
+    BaseBlock* bottomLeft = first[0];
+    EXPECT_EQ(bottomLeft->getReferenceCount(), 3u);  // the piece's list, its children, this list
+    {
+        BlockList second = first;
+        BlockList moved = std::move(second);
+        EXPECT_EQ(bottomLeft->getReferenceCount(), 4u);
+        ASSERT_EQ(moved.size(), 4u);
+        size_t index = 0;
+        for (BaseBlock* block : moved) {
+            EXPECT_EQ(block, first.at(index++));
+        }
+    }
+    EXPECT_EQ(bottomLeft->getReferenceCount(), 3u);
+}
+
 }  // namespace
