@@ -1,5 +1,6 @@
 #include <algorithm>
 #include "GameWorld.h"
+#include "engine/events/EventDispatcher.h"
 #include "platform/PlatformHandler.h"
 
 namespace {
@@ -88,7 +89,13 @@ TEST_F(BackKeyFlowTest, WhileTheAdvertisementRunsTheBackKeyPauses) {
 TEST_F(BackKeyFlowTest, OnTheMenuTheBackKeyAsksThePlatformOrClosesTheOpenPanel) {
     launch();
     harness.takeLog();
-    harness.back();
+    engine::EventDispatcher* keys = engine::Director::getInstance()->getEventDispatcher();
+    keys->keyPressed(engine::KeyCode::BACK);
+    harness.advance(0.5f);
+    const std::vector<std::string> held = harness.takeLog();
+    EXPECT_EQ(std::count(held.begin(), held.end(), "=========>>>>>>>> on layer key back"), 0)
+        << "nothing until the key is released";
+    keys->keyReleased(engine::KeyCode::BACK);
     const std::vector<std::string> log = harness.takeLog();
     EXPECT_EQ(std::count(log.begin(), log.end(), "=========>>>>>>>> on layer key back"), 1);
 

@@ -122,13 +122,16 @@ TEST_F(GameFlowTest, LostGameOpensGameOverOnceErasesTheRecordAndStoresTheBest) {
     EXPECT_EQ(GameData::getInstance()->getHighScore(), score);
     EXPECT_EQ(engine::UserDefault::getInstance()->getIntegerForKey(data_HighScore, -1), score);
 
-    // Play again starts a fresh game at once.
-    harness.back();
+    // Home, and the next Play starts a new game without a question.
     harness.advance(0.3f);
-    EXPECT_EQ(openPanel<GameOverPanel>(), nullptr);
-    EXPECT_EQ(board()->getGameState(), GAME_STATE_PLAYING);
+    const std::vector<engine::MenuItem*> overButtons = itemsIn(openPanel<GameOverPanel>());
+    ASSERT_EQ(overButtons.size(), 2u);  // play again, home
+    tapNode(overButtons[1]);
+    ASSERT_NE(menu(), nullptr);
+    tapPlay();
+    EXPECT_EQ(panelCount(), 0);
+    ASSERT_NE(game(), nullptr);
     EXPECT_TRUE(board()->getBlockMap().empty());
-    EXPECT_FALSE(game()->getIsGameOver());
 }
 
 TEST_F(GameFlowTest, RestartFromPauseStartsANewGameWithoutHelpAndKeepsTheRecord) {
