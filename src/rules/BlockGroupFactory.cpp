@@ -30,7 +30,11 @@ void BlockGroupFactory::releaseInstance() {
 }
 
 int BlockGroupFactory::randomSeven() {
-    const float scaled = static_cast<float>(std::rand()) * (1.0f / 2147483648.0f) * 1000.0f;
+    return scaleToSeven(std::rand());
+}
+
+int BlockGroupFactory::scaleToSeven(int raw) {
+    const float scaled = static_cast<float>(raw) * (1.0f / 2147483648.0f) * 1000.0f;
     return static_cast<int>(scaled) % 7;
 }
 

@@ -18,8 +18,11 @@ public:
 
     // A piece of the catalogue kind 0 to 17, uncoloured; none for any other number.
     static BaseBlockGroup* createBlockGroupOfType(int type);
-    // One draw of 0 to 6 from the C library generator, scaled in single precision.
+    // One draw of 0 to 6 from the C library generator.
     static int randomSeven();
+    // The draw rule for one raw value of that generator: scaled to 0..1000 in single precision,
+    // truncated, then reduced modulo 7.
+    static int scaleToSeven(int raw);
 
 private:
     BlockGroupFactory() = default;

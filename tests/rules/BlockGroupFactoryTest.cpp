@@ -85,6 +85,24 @@ TEST_F(BlockGroupFactoryTest, ColourIsOneDrawScaledInSinglePrecision) {
     }
 }
 
+TEST(BlockGroupFactoryDrawTest, RawValuesAreScaledAndRoundedInSinglePrecision) {
+    // Raw values where single precision lands on another step than a double-precision reading.
+    const struct {
+        int raw;
+        int draw;
+    } cases[] = {
+        {0, 0},          {10737418, 5},  // 4.99999997 rounds up to 5 when multiplied in single precision
+        {165356233, 0},                  // 76.99999 becomes 77
+        {1073741824, 3},                 // exactly 500
+        {2147483520, 5},                 // 999.99994, representable: stays below 1000
+        {2147483584, 6},                 // rounds to 2^31 as a float: 1000
+        {2147483647, 6},                 // the largest value reads as 1000, so 6
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(BlockGroupFactory::scaleToSeven(c.raw), c.draw) << c.raw;
+    }
+}
+
 TEST_F(BlockGroupFactoryTest, DealtPiecesAreFourBlockKindsWithOneColourOnEveryBlock) {
     std::srand(5);
     factory()->resetFactoryCache();
