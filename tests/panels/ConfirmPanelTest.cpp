@@ -141,3 +141,37 @@ TEST_F(ConfirmPanelTest, ALongMessageWrapsAtEightyPercentAndStaysCentred) {
 }
 
 }  // namespace
+
+TEST_F(ConfirmPanelTest, AClosingPanelTakesNoSecondAnswer) {
+    struct Case {
+        const char* name;
+        int first;  // 0 confirm, 1 cancel, -1 the back key
+        int second;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"confirm twice", 0, 0, {"confirm"}},
+        {"confirm then the back key", 0, -1, {"confirm"}},
+        {"cancel then confirm", 1, 0, {"cancel"}},
+        {"the back key twice", -1, -1, {"cancel"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        calls.clear();
+        ConfirmPanel* panel = open();
+        for (int press : {c.first, c.second}) {
+            if (press < 0) {
+                harness.back();
+            } else {
+                tapNode(button(panel, size_t(press)));
+            }
+            EXPECT_TRUE(onScreen(panel)) << "still popping out";
+        }
+        EXPECT_EQ(calls, c.expected);
+        EXPECT_EQ(takeEffects(), std::vector<std::string>{"sounds/effect_button.wav"});
+        settle();
+        EXPECT_EQ(scene->getChildByTag(PANEL_TAG), nullptr);
+        EXPECT_EQ(calls, c.expected);
+        EXPECT_EQ(layerBacks, 0);
+    }
+}

@@ -130,6 +130,30 @@ TEST_F(GameOverPanelTest, PlayAgainAndTheBackKeyRunTheRestartCallbackThenClose) 
     }
 }
 
+TEST_F(GameOverPanelTest, AClosingPanelTakesNoSecondAnswer) {
+    // Play again, then again, the back key or home while the panel pops out.
+    for (int second : {0, 1, -1}) {
+        SCOPED_TRACE(second);
+        calls.clear();
+        GameOverPanel* panel = finish(10, 20);
+        settle();
+        takeEffects();
+        tapNode(menusOf(panel->getBody())[0][0]);
+        if (second < 0) {
+            harness.back();
+        } else {
+            tapNode(menusOf(panel->getBody())[size_t(second)][0]);
+        }
+        EXPECT_EQ(calls, std::vector<std::string>{"restart"});
+        EXPECT_EQ(takeEffects(), std::vector<std::string>{"sounds/effect_button.wav"});
+        EXPECT_EQ(engine::Director::getInstance()->getRunningScene(), scene);
+        settle();
+        EXPECT_EQ(scene->getChildByTag(PANEL_TAG), nullptr);
+        EXPECT_EQ(calls, std::vector<std::string>{"restart"});
+        EXPECT_EQ(layerBacks, 0);
+    }
+}
+
 TEST_F(GameOverPanelTest, HomeReplacesTheSceneWithoutTheCallback) {
     GameOverPanel* panel = finish(10, 20);
     settle();

@@ -111,6 +111,7 @@ TEST_F(HelpPanelTest, InTheGameASheetSlidesInLeavingAStripAndOutBeforeTheCallbac
         EXPECT_FLOAT_EQ(PanelWorld::centreOf(arrow).y, window.height / 2);
         EXPECT_FLOAT_EQ(PanelWorld::centreOf(arrow).x, 100 + arrow->getContentSize().width / 2);
 
+        takeEffects();
         if (byKey) {
             harness.back();
         } else {
@@ -120,6 +121,8 @@ TEST_F(HelpPanelTest, InTheGameASheetSlidesInLeavingAStripAndOutBeforeTheCallbac
         EXPECT_TRUE(closes.empty()) << "the callback waits for the slide";
         harness.back();  // a second close while sliding out must not close twice
         EXPECT_GT(body->getPositionX(), 100);
+        EXPECT_EQ(takeEffects(), std::vector<std::string>{"sounds/effect_button.wav"})
+            << "the second close is not taken at all";
         harness.advance(0.1f + kFrame);
         EXPECT_EQ(closes, std::vector<bool>{true}) << "once, just before the panel goes";
         EXPECT_FALSE(onScreen(panel));

@@ -110,6 +110,40 @@ TEST_F(PausePanelTest, ContinueRestartAndBackSoundThenCloseWhileTheirCallbackRun
     }
 }
 
+TEST_F(PausePanelTest, AClosingPanelTakesNoSecondAnswer) {
+    struct Case {
+        const char* name;
+        int first;  // 0 continue, 1 restart, 2 home, -1 the back key
+        int second;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"continue twice", 0, 0, {"resume"}},
+        {"continue then restart", 0, 1, {"resume"}},
+        {"restart then the back key", 1, -1, {"restart"}},
+        {"the back key then home", -1, 2, {"resume"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        calls.clear();
+        PausePanel* panel = open();
+        for (int press : {c.first, c.second}) {
+            if (press < 0) {
+                harness.back();
+            } else {
+                tapNode(press < 2 ? item(panel, 0, size_t(press)) : item(panel, 1, 0));
+            }
+        }
+        EXPECT_EQ(calls, c.expected);
+        EXPECT_EQ(takeEffects(), kClick);
+        EXPECT_EQ(engine::Director::getInstance()->getRunningScene(), scene);
+        settle();
+        EXPECT_EQ(scene->getChildByTag(PANEL_TAG), nullptr);
+        EXPECT_EQ(calls, c.expected);
+        EXPECT_EQ(layerBacks, 0);
+    }
+}
+
 TEST_F(PausePanelTest, HomeReplacesTheSceneWithoutEitherCallback) {
     PausePanel* panel = open();
     tapNode(item(panel, 1, 0));

@@ -59,6 +59,7 @@ void BasePanel::removePanel() {
     if (_body == nullptr) {
         return;
     }
+    setClosing();
     _body->runAction(engine::Sequence::create(engine::ScaleTo::create(kPopDuration, kPopScale),
                                               engine::CallFunc::create([this] {
                                                   engine::RefPtr<BasePanel> keep(this);

@@ -31,6 +31,9 @@ public:
     // body the panel stays.
     virtual void removePanel();
     void setRemoveCallback(const Callback& callback) { _removeCallback = callback; }
+    // From the start of the pop-out on, the buttons that close the panel and the back key do nothing: a
+    // quick second tap must not answer the panel again (confirm, then cancel).
+    bool isClosing() const { return _isClosing; }
 
     engine::Node* getBody() const { return _body; }
 
@@ -63,7 +66,10 @@ protected:
     void runCallback(const Callback& callback);
     // Every button of a panel sounds before it acts.
     static void playButtonSound();
+    // For panels that close with an animation of their own.
+    void setClosing() { _isClosing = true; }
 
 private:
     Callback _removeCallback;
+    bool _isClosing = false;
 };

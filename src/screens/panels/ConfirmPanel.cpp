@@ -73,6 +73,9 @@ void ConfirmPanel::onKeyBackHandle() {
 }
 
 void ConfirmPanel::answer(const Callback& callback) {
+    if (isClosing()) {
+        return;
+    }
     engine::RefPtr<ConfirmPanel> keep(this);
     playButtonSound();
     runCallback(callback);

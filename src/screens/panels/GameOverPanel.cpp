@@ -166,6 +166,9 @@ void GameOverPanel::showNewRecordEffect() {
 }
 
 void GameOverPanel::onNewGame(engine::Ref* /*sender*/) {
+    if (isClosing()) {
+        return;
+    }
     engine::RefPtr<GameOverPanel> keep(this);
     playButtonSound();
     runCallback(_restartCallback);
@@ -173,6 +176,9 @@ void GameOverPanel::onNewGame(engine::Ref* /*sender*/) {
 }
 
 void GameOverPanel::onHomePage(engine::Ref* /*sender*/) {
+    if (isClosing()) {
+        return;
+    }
     playButtonSound();
     engine::Director::getInstance()->replaceScene(MenuScene::create());
 }

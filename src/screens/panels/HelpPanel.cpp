@@ -160,6 +160,9 @@ void HelpPanel::buildGameSheet(const Size& window) {
 }
 
 void HelpPanel::onClose(engine::Ref* /*sender*/) {
+    if (isClosing()) {
+        return;
+    }
     playButtonSound();
     engine::FiniteTimeAction* closing = nullptr;
     if (_showMode == HELP_SHOW_MENU) {
@@ -170,6 +173,7 @@ void HelpPanel::onClose(engine::Ref* /*sender*/) {
     if (closing == nullptr) {
         return;
     }
+    setClosing();
     _body->runAction(engine::Sequence::create(closing, engine::CallFunc::create([this] {
                                                   engine::RefPtr<HelpPanel> keep(this);
                                                   runCallback(_closeCallback);

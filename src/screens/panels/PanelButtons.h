@@ -6,7 +6,7 @@ namespace engine {
 class MenuItemImage;
 }
 
-// The two button looks the pause and game-over panels share; texts are given by key.
+// The round button the pause and game-over panels share; its text is given by key.
 namespace panelbuttons {
 
 // A round green button with an icon and a caption at its foot.

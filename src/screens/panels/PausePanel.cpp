@@ -99,6 +99,9 @@ engine::MenuItemToggle* PausePanel::makeSoundSwitch() {
 }
 
 void PausePanel::onResume(engine::Ref* /*sender*/) {
+    if (isClosing()) {
+        return;
+    }
     engine::RefPtr<PausePanel> keep(this);
     playButtonSound();
     removePanel();
@@ -106,6 +109,9 @@ void PausePanel::onResume(engine::Ref* /*sender*/) {
 }
 
 void PausePanel::onRestart(engine::Ref* /*sender*/) {
+    if (isClosing()) {
+        return;
+    }
     engine::RefPtr<PausePanel> keep(this);
     playButtonSound();
     removePanel();
@@ -113,6 +119,9 @@ void PausePanel::onRestart(engine::Ref* /*sender*/) {
 }
 
 void PausePanel::onBackHome(engine::Ref* /*sender*/) {
+    if (isClosing()) {
+        return;
+    }
     playButtonSound();
     // The panel goes with the old scene; the paused game was saved when play was paused.
     engine::Director::getInstance()->replaceScene(MenuScene::create());
