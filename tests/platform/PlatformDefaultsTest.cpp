@@ -1,3 +1,4 @@
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -89,6 +90,25 @@ TEST_F(PlatformDefaultsTest, NativesChangeTheAdvertisementStateAtOnce) {
         EXPECT_EQ(ads->getIsInterstitialAdReady(), c.expected) << int(c.value);
         Java_com_pelorin_shelfkit_PlatformHandler_rewardAdHandle(nullptr, nullptr, c.value);
         EXPECT_EQ(ads->getRewardResult(), c.expected ? 1 : -1) << int(c.value);
+    }
+}
+
+// A phone's Java side finds the natives by their names in the loaded program.
+TEST_F(PlatformDefaultsTest, NativesAreExportedUnderTheirJavaNames) {
+    const struct {
+        const char* symbol;
+        void (*function)(JNIEnv*, jclass, jboolean);
+    } natives[] = {
+        {"Java_com_pelorin_shelfkit_PlatformHandler_rewardAdHandle",
+         Java_com_pelorin_shelfkit_PlatformHandler_rewardAdHandle},
+        {"Java_com_pelorin_shelfkit_PlatformHandler_interstitialAdReady",
+         Java_com_pelorin_shelfkit_PlatformHandler_interstitialAdReady},
+        {"Java_com_pelorin_shelfkit_PlatformHandler_rewardAdReady",
+         Java_com_pelorin_shelfkit_PlatformHandler_rewardAdReady},
+    };
+    for (const auto& native : natives) {
+        EXPECT_EQ(dlsym(RTLD_DEFAULT, native.symbol), reinterpret_cast<void*>(native.function))
+            << native.symbol;
     }
 }
 
