@@ -153,6 +153,47 @@ TEST_F(RHShaderNodeTest, QuadIsSixLocalCornersUploadedOnce) {
     EXPECT_EQ(buffer->getVersion(), version);
 }
 
+// A program given later replaces the loaded one: its own locations are looked up and it gets the screen
+// size at once. Here u_screenSize sits where the first program had u_resolution, and u_mainColor moves.
+TEST_F(RHShaderNodeTest, ANewProgramStateIsLookedUpAgainAndTheOldOneLetGo) {
+    RHShaderNode* node = RHShaderNode::create("", "shaders/rings.frag", 200, 100);
+    RefPtr<ProgramState> first = node->getProgramState();
+    const unsigned firstShares = first->getReferenceCount();
+    const char* fragment = R"(
+precision mediump float;
+uniform vec2 u_screenSize;
+uniform vec4 u_mainColor;
+void main() {
+    gl_FragColor = u_mainColor * u_screenSize.x;
+}
+)";
+    RefPtr<ProgramState> second =
+        ProgramState::create(Program::create(RHShaderNode::builtInVertexShader(), fragment));
+    const unsigned secondShares = second->getReferenceCount();
+
+    node->setProgramState(second.get());
+    node->setProgramState(second.get());  // the same one again takes no second share
+    EXPECT_EQ(node->getProgramState(), second.get());
+    EXPECT_EQ(first->getReferenceCount(), firstShares - 1);
+    EXPECT_EQ(second->getReferenceCount(), secondShares + 1);
+
+    node->setMainColor(Color4B(255, 0, 51, 255));
+    node->update(0.5f);
+    ASSERT_TRUE(drawFrame(node));
+    EXPECT_EQ(renderer.getBatches()[0].custom.programState, second.get());
+    const float* screen = sent(node, "u_screenSize");
+    ASSERT_NE(screen, nullptr);
+    Director* director = Director::getInstance();
+    EXPECT_FLOAT_EQ(screen[0], director->getFrameSize().width);
+    EXPECT_FLOAT_EQ(screen[1], director->getFrameSize().height);
+    const float* color = sent(node, "u_mainColor");
+    ASSERT_NE(color, nullptr);
+    EXPECT_FLOAT_EQ(color[0], 1);
+    EXPECT_FLOAT_EQ(color[2], 0.2f);
+    EXPECT_NE(sent(node, "u_MVPMatrix"), nullptr);
+    EXPECT_EQ(renderer.getSentUniforms().size(), 3u);
+}
+
 TEST_F(RHShaderNodeTest, BuiltInVertexStagePassesLocalPositionsOn) {
     RHShaderNode* node = RHShaderNode::create("", "shaders/rings.frag", 10, 10);
     const std::string& vertex = node->getProgramState()->getProgram()->getVertexSource();
