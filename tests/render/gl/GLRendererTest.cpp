@@ -327,6 +327,24 @@ TEST_P(GLRendererTest, BuiltInVertexStageGivesTheShaderLocalPixelPositions) {
     }
 }
 
+TEST_P(GLRendererTest, AVertexShaderFileReplacesTheBuiltInStage) {
+    RHShaderNode* shader = RHShaderNode::create("shaders/lifted.vert", "shaders/position.frag", 100, 100);
+    shader->setExtraData(0, 30, 0, 0);
+    shader->setPosition(Vec2(100, 100));  // lifted by 30: the quad covers 50..150 across, 80..180 up
+    root->addChild(shader);
+    render();
+    EXPECT_TRUE(near(pixel(100, 65), Color4B(0, 0, 0, 255))) << "below the lifted quad";
+    struct Probe {
+        int x, y;
+        float localX, localY;
+    } probes[] = {{75, 170, 25.5f, 90.5f}, {140, 90, 90.5f, 10.5f}};
+    for (const Probe& p : probes) {
+        const Color4B c = pixel(p.x, p.y);
+        EXPECT_NEAR(c.r, p.localX / 100 * 255, 3) << p.x << "," << p.y;
+        EXPECT_NEAR(c.g, p.localY / 100 * 255, 3) << p.x << "," << p.y;
+    }
+}
+
 TEST_P(GLRendererTest, ABrokenShaderIsReportedOnceAndDrawsNothing) {
     std::vector<std::string> lines;
     setLogSink([&lines](const std::string& line) { lines.push_back(line); });

@@ -203,4 +203,27 @@ TEST_F(RHShaderNodeTest, BuiltInVertexStagePassesLocalPositionsOn) {
     EXPECT_NE(vertex.find("gl_Position = u_MVPMatrix * a_position"), std::string::npos);
 }
 
+// Both stages come from files found through the search paths; an empty vertex file means the built-in one.
+TEST_F(RHShaderNodeTest, ProgramIsBuiltFromTheGivenFiles) {
+    FileUtils* files = FileUtils::getInstance();
+    const auto contentsOf = [files](const char* name) {
+        return files->getStringFromFile(files->fullPathForFilename(name));
+    };
+    const struct {
+        const char* vertexFile;
+        std::string vertexSource;
+    } cases[] = {
+        {"", RHShaderNode::builtInVertexShader()},
+        {"shaders/lifted.vert", contentsOf("shaders/lifted.vert")},
+    };
+    for (const auto& c : cases) {
+        RHShaderNode* node = RHShaderNode::create(c.vertexFile, "shaders/position.frag", 40, 40);
+        ASSERT_NE(node, nullptr) << c.vertexFile;
+        const Program* program = node->getProgramState()->getProgram();
+        EXPECT_FALSE(c.vertexSource.empty()) << c.vertexFile;
+        EXPECT_EQ(program->getVertexSource(), c.vertexSource) << c.vertexFile;
+        EXPECT_EQ(program->getFragmentSource(), contentsOf("shaders/position.frag")) << c.vertexFile;
+    }
+}
+
 }  // namespace
