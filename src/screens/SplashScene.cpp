@@ -18,6 +18,9 @@
 const char* const img_game_age = "res/game_age.png";
 const char* const splash_font = "fonts/roundhand.ttf";
 
+const char* const SplashScene::kHolderName = BRICKVALE_HOLDER_NAME;
+const char* const SplashScene::kDefaultRegistrationNum = BRICKVALE_DEFAULT_REGISTRATION_NUM;
+
 namespace {
 
 const engine::Color4B kAdviceColor(83, 51, 38, 255);

@@ -10,9 +10,9 @@ extern const char* const splash_font;
 class SplashScene : public engine::Scene {
 public:
     static constexpr float kShowDuration = 3.5f;
-    // Configured texts of the build.
-    static constexpr const char* kHolderName = "Pelorin Games";
-    static constexpr const char* kDefaultRegistrationNum = "ISBN 978-7-900000-00-0";
+    // Configured texts of the build (settings of the build system).
+    static const char* const kHolderName;
+    static const char* const kDefaultRegistrationNum;
     // Tags of the two labels that show them.
     static constexpr int kHolderTag = 1;
     static constexpr int kRegistrationTag = 2;
