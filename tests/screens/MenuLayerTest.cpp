@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <cstdlib>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -99,6 +101,32 @@ TEST_F(MenuLayerTest, HelpOpensAsAFullPageAndTheBackKeyClosesIt) {
     EXPECT_NE(menu(), nullptr);
     const std::vector<std::string> log = harness.takeLog();
     EXPECT_EQ(std::count(log.begin(), log.end(), "=========>>>>>>>> on layer key back"), 0);
+}
+
+// Whether the next draw of rand() is the first one after seeding with the clock at some second
+// from `from` to now.
+bool drawsAsSeededByTheClockSince(std::time_t from) {
+    const int drawn = std::rand();
+    const std::time_t to = std::time(nullptr);
+    bool seeded = false;
+    for (std::time_t second = from; second <= to; ++second) {
+        std::srand(static_cast<unsigned>(second));
+        seeded = seeded || std::rand() == drawn;
+    }
+    return seeded;
+}
+
+TEST_F(MenuLayerTest, EveryMenuBuildSeedsTheRandomNumbersFromTheClock) {
+    std::srand(1);
+    std::time_t from = std::time(nullptr);
+    harness.launch(app);
+    EXPECT_TRUE(drawsAsSeededByTheClockSince(from)) << "the first menu";
+    harness.frame();
+
+    std::srand(1);
+    from = std::time(nullptr);
+    ASSERT_NE(MenuScene::create(), nullptr);
+    EXPECT_TRUE(drawsAsSeededByTheClockSince(from)) << "a menu built again";
 }
 
 TEST_F(MenuLayerTest, ScenesHoldTheirPicturesAndMusicWhileTheyLive) {

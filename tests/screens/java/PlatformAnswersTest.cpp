@@ -47,8 +47,9 @@ TEST_F(PlatformAnswersTest, SplashShowsItsDefaultsThenTurnsIntoTheMenuAfterThree
     launch();
     auto* splash = dynamic_cast<SplashScene*>(scene());
     ASSERT_NE(splash, nullptr);
-    EXPECT_EQ(labelText(splash, SplashScene::kRegistrationTag), SplashScene::kDefaultRegistrationNum);
-    EXPECT_EQ(labelText(splash, SplashScene::kHolderTag), SplashScene::kHolderName);
+    // The texts the build was configured with.
+    EXPECT_EQ(labelText(splash, SplashScene::kRegistrationTag), SCREENS_DEFAULT_REGISTRATION_NUM);
+    EXPECT_EQ(labelText(splash, SplashScene::kHolderTag), SCREENS_HOLDER_NAME);
     bool showsEightPlus = false;
     for (engine::Node* child : splash->getChildren()) {
         for (engine::Node* inner : child->getChildren()) {
@@ -95,6 +96,22 @@ TEST_F(PlatformAnswersTest, NotchedScreensMoveTheBoardPlatesAndButtonsDown) {
     EXPECT_NEAR(game()->getLevelLabel()->getParent()->getPosition().y, y0 + 0.25f * boardSize.height, 0.01);
     tapAt(pauseButtonPlace());
     EXPECT_NE(openPanel<PausePanel>(), nullptr) << "the pause button lies where it is drawn";
+}
+
+TEST_F(PlatformAnswersTest, TheMenuHidesTheBannerAndTheGameShowsIt) {
+    // The Java side reports each banner change on the standard output.
+    ::testing::internal::CaptureStdout();
+    passSplash();
+    helpAlreadySeen();
+    const std::string onMenu = ::testing::internal::GetCapturedStdout();
+    ::testing::internal::CaptureStdout();
+    tapPlay();
+    ASSERT_NE(game(), nullptr);
+    const std::string onGame = ::testing::internal::GetCapturedStdout();
+    EXPECT_NE(onMenu.find("banner hidden"), std::string::npos) << onMenu;
+    EXPECT_EQ(onMenu.find("banner shown"), std::string::npos) << onMenu;
+    EXPECT_NE(onGame.find("banner shown"), std::string::npos) << onGame;
+    EXPECT_EQ(onGame.find("banner hidden"), std::string::npos) << onGame;
 }
 
 TEST_F(PlatformAnswersTest, RevivePaidThroughTheJavaSide) {
