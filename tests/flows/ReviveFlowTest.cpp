@@ -127,6 +127,85 @@ TEST_F(ReviveFlowTest, AnAnswerForSomeoneElseChangesNothing) {
     EXPECT_TRUE(game()->getIsReviving());
 }
 
+TEST_F(ReviveFlowTest, AnAnswerThatComesUnderThePausePanelWaitsForTheGameToGoOn) {
+    overflowWithAdvertisementReady();
+    acceptOffer();
+    tapAt(pauseButtonPlace());
+    ASSERT_NE(openPanel<PausePanel>(), nullptr);
+    Java_com_pelorin_shelfkit_PlatformHandler_rewardAdHandle(nullptr, nullptr, JNI_TRUE);
+    harness.advance(1.5f);
+    EXPECT_EQ(board()->getGameState(), GAME_STATE_PAUSE) << "nothing plays under the panel";
+    EXPECT_GT(blocksInTopRows(), 0);
+    EXPECT_EQ(panelCount(), 1);
+
+    harness.back();  // continue
+    EXPECT_EQ(board()->getGameState(), GAME_STATE_REVIVE);
+    EXPECT_EQ(blocksInTopRows(), 0);
+    EXPECT_EQ(RHAdManager::getInstance()->getRewardTag(), 0);
+    EXPECT_FALSE(game()->getIsReviving());
+    harness.advance(1.1f);
+    EXPECT_EQ(board()->getGameState(), GAME_STATE_PLAYING);
+}
+
+TEST_F(ReviveFlowTest, ContinuingBeforeTheAnswerGoesBackToWaitingForIt) {
+    overflowWithAdvertisementReady();
+    acceptOffer();
+    tapAt(pauseButtonPlace());
+    harness.advance(0.3f);
+    harness.back();  // continue
+    harness.advance(0.5f);
+    EXPECT_EQ(board()->getGameState(), GAME_STATE_WAIT_REVIVE);
+    EXPECT_EQ(panelCount(), 0);
+    Java_com_pelorin_shelfkit_PlatformHandler_rewardAdHandle(nullptr, nullptr, JNI_FALSE);
+    EXPECT_EQ(board()->getGameState(), GAME_STATE_OVER_ANIMATION);
+    EXPECT_NE(toast(), nullptr);
+}
+
+// Leaving a game while its advertisement runs: restart from the pause panel, or home and Play again.
+struct Abandon {
+    const char* name;
+    int pauseButton;  // restart 1, home 2
+};
+
+class AbandonedRewardTest : public ReviveFlowTest, public ::testing::WithParamInterface<Abandon> {};
+
+TEST_P(AbandonedRewardTest, ALateAnswerIsNotTakenByTheNextGame) {
+    overflowWithAdvertisementReady();
+    acceptOffer();
+    tapAt(pauseButtonPlace());
+    harness.advance(0.3f);
+    tapNode(itemsIn(openPanel<PausePanel>())[GetParam().pauseButton]);
+    if (menu() != nullptr) {
+        tapPlay();
+        ASSERT_NE(openPanel<ConfirmPanel>(), nullptr) << "the paused game is offered";
+        harness.advance(0.3f);
+        tapNode(itemsIn(openPanel<ConfirmPanel>())[1]);  // a new game instead
+        harness.advance(0.3f);
+        tapPlay();
+    }
+    Java_com_pelorin_shelfkit_PlatformHandler_rewardAdHandle(nullptr, nullptr, JNI_FALSE);
+    harness.advance(0.3f);
+    ASSERT_NE(game(), nullptr);
+    EXPECT_EQ(board()->getGameState(), GAME_STATE_PLAYING);
+    EXPECT_EQ(toast(), nullptr);
+    EXPECT_FALSE(LevelData::getInstance()->getIsRevived());
+
+    // The next offer waits for its own answer; a change of readiness is none.
+    ASSERT_TRUE(dropUntilOverflow());
+    harness.advance(0.5f);
+    acceptOffer();
+    Java_com_pelorin_shelfkit_PlatformHandler_rewardAdReady(nullptr, nullptr, JNI_FALSE);
+    harness.advance(0.2f);
+    EXPECT_EQ(board()->getGameState(), GAME_STATE_WAIT_REVIVE);
+    EXPECT_EQ(toast(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, AbandonedRewardTest,
+                         ::testing::Values(Abandon{"RestartFromPause", 1}, Abandon{"HomeAndPlayAgain", 2}),
+                         [](const ::testing::TestParamInfo<Abandon>& info) {
+                             return std::string(info.param.name);
+                         });
+
 TEST_F(ReviveFlowTest, CancellingTheOfferEndsTheGame) {
     overflowWithAdvertisementReady();
     tapNode(itemsIn(openPanel<ConfirmPanel>())[1]);

@@ -185,6 +185,7 @@ void GameLayer::onEnter() {
 }
 
 void GameLayer::onExit() {
+    forgetRewardRequest();
     unschedule(kLoopKey);
     LevelData::getInstance()->removeAListener(this);
     RHAdManager::getInstance()->removeAListener(this);

@@ -88,6 +88,9 @@ private:
     void resumeFromPanel();
     // The answer of the rewarded advertisement of the revive.
     void onRewardResult();
+    // The revive's advertisement has been asked for and its answer not yet taken.
+    bool isWaitingForReward() const;
+    void forgetRewardRequest();
 
     GameBoard* board = nullptr;
     engine::Vec2 nextBlockAnchor;

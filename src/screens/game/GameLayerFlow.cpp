@@ -17,6 +17,7 @@ constexpr const char* kButtonSound = "sounds/effect_button.wav";
 }
 
 void GameLayer::startGame() {
+    forgetRewardRequest();
     isPaused = false;
     isGameOver = false;
     isReviving = false;
@@ -30,8 +31,25 @@ void GameLayer::restartGame() {
 }
 
 void GameLayer::resumeFromPanel() {
-    board->resumeGame();
     isPaused = false;
+    if (isWaitingForReward()) {
+        // The overflowed board goes back to waiting, and an answer that came meanwhile is taken now.
+        board->setGameState(GAME_STATE_WAIT_REVIVE);
+        onRewardResult();
+        return;
+    }
+    board->resumeGame();
+}
+
+bool GameLayer::isWaitingForReward() const {
+    return isReviving && RHAdManager::getInstance()->getRewardTag() == RHAdManager::kReviveRewardTag;
+}
+
+void GameLayer::forgetRewardRequest() {
+    // A late answer must not revive or end the game that follows.
+    if (isWaitingForReward()) {
+        RHAdManager::getInstance()->rewardRecieved();
+    }
 }
 
 void GameLayer::checkGameHelp(float) {
@@ -94,7 +112,9 @@ void GameLayer::showRevivePanel() {
     }
     offer->setMessage(RHTextManager::getInstance()->getStringByName("str_relive_msg"));
     offer->setConfirmCallback([] {
-        RHAdManager::getInstance()->setRewardTag(RHAdManager::kReviveRewardTag);
+        RHAdManager* ads = RHAdManager::getInstance();
+        ads->rewardRecieved();  // no answer left from an earlier request counts for this one
+        ads->setRewardTag(RHAdManager::kReviveRewardTag);
         PlatformHandler::showRewardAd();
     });
     offer->setCancelCallback([this] { board->setGameState(GAME_STATE_OVER_ANIMATION); });
@@ -105,6 +125,10 @@ void GameLayer::onRewardResult() {
     RHAdManager* ads = RHAdManager::getInstance();
     // Readiness changes reach here too, with no result yet; only an answer ends the wait.
     if (ads->getRewardTag() != RHAdManager::kReviveRewardTag || ads->getRewardResult() == 0) {
+        return;
+    }
+    // Under a pause or help panel the answer waits until the game goes on.
+    if (isPaused) {
         return;
     }
     if (ads->getRewardResult() == 1) {
