@@ -73,6 +73,7 @@ int main(int argc, char** argv) {
         engine::sdl::SdlBackendConfig config;
         config.width = options.windowWidth;
         config.height = options.windowHeight;
+        config.bits = AppDelegate::glContextAttrs();
         auto backend = std::make_unique<engine::sdl::SdlBackend>(config);
         if (!backend->openView(AppDelegate::kViewName)) {
             const std::string message =
