@@ -134,10 +134,13 @@ TEST_F(GameLayerTest, PlatesAndButtonsSitBesideTheBoard) {
     const Vec2 anchor = game()->getNextBlockAnchor();
     EXPECT_NEAR(anchor.y, nextPlate->getPosition().y - 0.2f * nextPlate->getContentSize().height, 0.01);
 
-    // The two small buttons answer where they are drawn.
+    // The two small buttons answer where they are drawn; the help during play stores the game.
+    swipeDown();
+    ASSERT_FALSE(GameData::getInstance()->isExistIncompleteGame());
     tapAt(helpButtonPlace());
     EXPECT_EQ(board()->getGameState(), GAME_STATE_PAUSE);
     EXPECT_NE(openPanel<HelpPanel>(), nullptr);
+    EXPECT_TRUE(GameData::getInstance()->isExistIncompleteGame());
 }
 
 TEST_F(GameLayerTest, LabelsShowTheLevelDataAsSoonAsTheScreenEnters) {

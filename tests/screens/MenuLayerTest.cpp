@@ -172,6 +172,7 @@ TEST_F(MenuLayerTest, TheBackgroundStopsTheClockAndTheSoundAndTheForegroundResum
     harness.advance(3.0f);
     EXPECT_EQ(piece->getYNum(), row);
     EXPECT_EQ(panelCount(), 0) << "nothing opens in the background";
+    EXPECT_FALSE(GameData::getInstance()->isExistIncompleteGame()) << "nothing is stored";
 
     app.applicationWillEnterForeground();
     EXPECT_EQ(engine::AudioEngine::getState(music), engine::AudioState::PLAYING);
