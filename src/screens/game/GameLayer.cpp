@@ -20,6 +20,7 @@
 #include "rules/LevelData.h"
 #include "toolkit/RHButtonUtils.h"
 #include "toolkit/RHLabelUtils.h"
+#include "toolkit/RHSoundEngine.h"
 #include "toolkit/RHTextManager.h"
 #include "toolkit/RHTools.h"
 
@@ -190,6 +191,10 @@ void GameLayer::onExit() {
     LevelData::getInstance()->removeAListener(this);
     RHAdManager::getInstance()->removeAListener(this);
     BaseLayer::onExit();
+}
+
+void GameLayer::playButtonSound() {
+    RHSoundEngine::getInstance()->playEffect("sounds/effect_button.wav");
 }
 
 void GameLayer::gameLoop(float dt) {

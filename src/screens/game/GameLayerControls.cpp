@@ -42,18 +42,22 @@ void GameLayer::initBottomButtons(float y) {
 }
 
 void GameLayer::onLeft(engine::Ref*) {
+    playButtonSound();
     board->moveCurrentBlockToLeft();
 }
 
 void GameLayer::onRight(engine::Ref*) {
+    playButtonSound();
     board->moveCurrentBlockToRight();
 }
 
 void GameLayer::onTransform(engine::Ref*) {
+    playButtonSound();
     board->transformCurrentBlock();
 }
 
 void GameLayer::onDown(engine::Ref*) {
+    playButtonSound();
     board->moveCurrentBlockDown();
 }
 
@@ -110,17 +114,18 @@ void GameLayer::onKeyPressedHandle(engine::KeyCode key, engine::Event*) {
         return;
     }
     switch (key) {
+        // The keys steer like gestures, without the buttons' click.
         case engine::KeyCode::LEFT_ARROW:
-            onLeft(nullptr);
+            board->moveCurrentBlockToLeft();
             break;
         case engine::KeyCode::RIGHT_ARROW:
-            onRight(nullptr);
+            board->moveCurrentBlockToRight();
             break;
         case engine::KeyCode::UP_ARROW:
-            onTransform(nullptr);
+            board->transformCurrentBlock();
             break;
         case engine::KeyCode::DOWN_ARROW:
-            onDown(nullptr);
+            board->moveCurrentBlockDown();
             break;
         case engine::KeyCode::P:
             onPause(nullptr);

@@ -9,12 +9,7 @@
 #include "screens/panels/HelpPanel.h"
 #include "screens/panels/PausePanel.h"
 #include "screens/panels/RHToastManager.h"
-#include "toolkit/RHSoundEngine.h"
 #include "toolkit/RHTextManager.h"
-
-namespace {
-constexpr const char* kButtonSound = "sounds/effect_button.wav";
-}
 
 void GameLayer::startGame() {
     forgetRewardRequest();
@@ -70,7 +65,7 @@ void GameLayer::checkGameHelp(float) {
 }
 
 void GameLayer::onPause(engine::Ref*) {
-    RHSoundEngine::getInstance()->playEffect(kButtonSound);
+    playButtonSound();
     if (isPaused) {
         return;
     }
@@ -86,7 +81,7 @@ void GameLayer::onPause(engine::Ref*) {
 }
 
 void GameLayer::onHelp(engine::Ref*) {
-    RHSoundEngine::getInstance()->playEffect(kButtonSound);
+    playButtonSound();
     if (isPaused) {
         return;
     }
