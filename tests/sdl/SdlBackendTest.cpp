@@ -181,6 +181,40 @@ TEST_F(SdlBackendTest, MouseArrivesAsTheFingerInDesignUnitsAndKeysAsKeyCodes) {
     EXPECT_EQ(keys, expectedKeys);
 }
 
+TEST_F(SdlBackendTest, PointerLandsWhereTheDirectorPlacesThatPointOfTheFrame) {
+    PausingApplication app;
+    ASSERT_TRUE(app.applicationDidFinishLaunching());
+    Director* director = Director::getInstance();
+    std::vector<engine::Vec2> began;
+    auto* touch = engine::EventListenerTouchOneByOne::create();
+    touch->onTouchBegan = [&](engine::Touch* t, engine::Event*) {
+        began.push_back(t->getLocation());
+        return false;
+    };
+    director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touch,
+                                                                           director->getRunningScene());
+    struct Case {
+        float designWidth;
+        int x, y;  // window point; the window is 450 x 800 pixels
+        float dx, dy;
+    };
+    for (const Case& c :
+         {Case{750, 90, 200, 150, 1000}, Case{375, 90, 200, 75, 500}, Case{900, 0, 800, 0, 0}}) {
+        SCOPED_TRACE(c.designWidth);
+        director->setDesignResolutionSize(c.designWidth, 0);
+        began.clear();
+        push(mouse(SDL_MOUSEBUTTONDOWN, c.x, c.y));
+        push(mouse(SDL_MOUSEBUTTONUP, c.x, c.y));
+        frame();
+        ASSERT_EQ(began.size(), 1u);
+        EXPECT_NEAR(began[0].x, c.dx, 1e-3);
+        EXPECT_NEAR(began[0].y, c.dy, 1e-3);
+        const engine::Vec2 placed = director->convertFrameToDesign(engine::Vec2(float(c.x), float(c.y)));
+        EXPECT_NEAR(began[0].x, placed.x, 1e-3);
+        EXPECT_NEAR(began[0].y, placed.y, 1e-3);
+    }
+}
+
 TEST_F(SdlBackendTest, BackgroundStopsTheLoopAndPausesSoundUntilTheWindowReturns) {
     ASSERT_TRUE(engine::sdl::SdlBackend::installAudio());
     PausingApplication app;

@@ -101,16 +101,16 @@ void Director::updateFrameSize() {
     const int h = _backend->getFrameHeight();
     _frameSize = Size(float(w), float(h));
     if (w > 0 && h > 0) {
-        _winSize = Size(_designWidth, _designWidth * float(h) / float(w));
+        _winSize = getDesignFit().designSize();
     }
 }
 
+DesignFit Director::getDesignFit() const {
+    return DesignFit{_frameSize, _designWidth};
+}
+
 Vec2 Director::convertFrameToDesign(const Vec2& pixel) const {
-    if (_frameSize.width <= 0) {
-        return pixel;
-    }
-    const float unitsPerPixel = _winSize.width / _frameSize.width;
-    return Vec2(pixel.x * unitsPerPixel, _winSize.height - pixel.y * unitsPerPixel);
+    return getDesignFit().toDesign(pixel);
 }
 
 void Director::setAnimationInterval(float seconds) {

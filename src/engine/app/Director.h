@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/app/DesignFit.h"
 #include "engine/base/Ref.h"
 #include "engine/base/Types.h"
 
@@ -23,7 +24,7 @@ enum class ResolutionPolicy {
 // One instance at a time; destroyInstance() tears everything down so the next one starts fresh.
 class Director {
 public:
-    static constexpr float kDesignWidth = 750;
+    static constexpr float kDesignWidth = DesignFit::kDesignWidth;
     // Frames longer than this (a stall, a debugger) are cut to it by the real-time clock.
     static constexpr double kMaxFrameStep = 0.25;
 
@@ -54,6 +55,9 @@ public:
     Size getVisibleSize() const { return _winSize; }
     Vec2 getVisibleOrigin() const { return Vec2(); }
     Size getFrameSize() const { return _frameSize; }
+    // The rule that maps the frame onto design units; a backend whose input arrives in other units
+    // (window coordinates) applies it to a frame of that size.
+    DesignFit getDesignFit() const;
     // A point in device pixels with the origin at the top left, in design units with the origin at the lower
     // left.
     Vec2 convertFrameToDesign(const Vec2& pixel) const;

@@ -113,6 +113,8 @@ void SdlBackend::waitFor(double seconds) {
 }
 
 bool SdlBackend::pumpEvents(Director& director) {
+    // Pointer events arrive in window coordinates; the director's rule places them in design units.
+    mapping_.designWidth = director.getDesignFit().designWidth;
     bool keepRunning = true;
     SDL_Event event;
     if (!director.isAnimating() && SDL_WaitEventTimeout(&event, kBackgroundWaitMs) != 0) {

@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "engine/app/DesignFit.h"
 #include "engine/base/Types.h"
 
 namespace engine::sdl {
@@ -12,13 +13,13 @@ namespace engine::sdl {
 struct DesignMapping {
     float windowWidth = 450;  // screen coordinates, the unit of mouse events
     float windowHeight = 800;
-    float designWidth = 750;
+    float designWidth = DesignFit::kDesignWidth;
 
-    float scale() const { return designWidth / windowWidth; }
-    float designHeight() const { return windowHeight * scale(); }
-    Vec2 fromWindow(float x, float y) const { return {x * scale(), (windowHeight - y) * scale()}; }
+    DesignFit fit() const { return DesignFit{Size(windowWidth, windowHeight), designWidth}; }
+    float designHeight() const { return fit().designSize().height; }
+    Vec2 fromWindow(float x, float y) const { return fit().toDesign(Vec2(x, y)); }
     // Touch events carry positions as fractions of the window.
-    Vec2 fromFraction(float fx, float fy) const { return {fx * designWidth, (1 - fy) * designHeight()}; }
+    Vec2 fromFraction(float fx, float fy) const { return fromWindow(fx * windowWidth, fy * windowHeight); }
 };
 
 enum class PointerPhase { Began, Moved, Ended, Cancelled };
