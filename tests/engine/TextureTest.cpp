@@ -124,18 +124,14 @@ TEST_F(TextureTest, MissingOrUndecodableImageGivesNullAndOneLogLine) {
     EXPECT_EQ(textures()->getTextureCount(), 0u);
 }
 
-TEST_F(TextureTest, GpuNameIsReleasedWithTheTexture) {
-    std::vector<unsigned> deleted;
-    {
-        RefPtr<Texture2D> texture = Texture2D::createWithPixels(std::vector<uint8_t>(2 * 3 * 4, 9), 2, 3);
-        ASSERT_TRUE(texture);
-        EXPECT_EQ(texture->getPixelsHigh(), 3);
-        texture->setName(5, [&deleted](unsigned name) { deleted.push_back(name); });
-        texture->setName(6, [&deleted](unsigned name) { deleted.push_back(name); });  // replaces 5
-        engine::AutoreleasePool::getInstance().drain();
-        EXPECT_EQ(deleted, std::vector<unsigned>{5});
-    }
-    EXPECT_EQ(deleted, (std::vector<unsigned>{5, 6}));
+TEST_F(TextureTest, PixelsMadeInMemoryKeepTheirSizeAndAWrongByteCountIsRefused) {
+    RefPtr<Texture2D> texture = Texture2D::createWithPixels(std::vector<uint8_t>(2 * 3 * 4, 9), 2, 3);
+    ASSERT_TRUE(texture);
+    EXPECT_EQ(texture->getPixelsWide(), 2);
+    EXPECT_EQ(texture->getPixelsHigh(), 3);
+    EXPECT_EQ(texture->getPixels().size(), 2u * 3u * 4u);
+    engine::AutoreleasePool::getInstance().drain();
+    EXPECT_EQ(texture->getReferenceCount(), 1u);
     EXPECT_EQ(Texture2D::createWithPixels(std::vector<uint8_t>(7), 2, 3), nullptr);
     EXPECT_EQ(log.take().size(), 1u);
 }

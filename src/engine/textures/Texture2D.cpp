@@ -50,18 +50,4 @@ Texture2D* Texture2D::createWithPixels(std::vector<uint8_t> rgba, int width, int
 Texture2D::Texture2D(std::string path, std::vector<uint8_t> rgba, int width, int height)
     : _path(std::move(path)), _pixels(std::move(rgba)), _width(width), _height(height) {}
 
-Texture2D::~Texture2D() {
-    if (_nameDeleter && _name != 0) {
-        _nameDeleter(_name);
-    }
-}
-
-void Texture2D::setName(unsigned name, std::function<void(unsigned)> deleter) {
-    if (_nameDeleter && _name != 0 && _name != name) {
-        _nameDeleter(_name);
-    }
-    _name = name;
-    _nameDeleter = std::move(deleter);
-}
-
 }  // namespace engine

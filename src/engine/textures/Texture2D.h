@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,8 +9,8 @@
 
 namespace engine {
 
-// A decoded image: its pixel size and RGBA8 pixels (rows top to bottom). The GL renderer uploads
-// the pixels and stores its texture name here; headless runs only use the size.
+// A decoded image: its pixel size and RGBA8 pixels (rows top to bottom). The GL renderer keeps its
+// own GPU copy of the pixels; headless runs only use the size.
 class Texture2D : public Ref {
 public:
     // Decodes an image file (full path). nullptr and one log line when it cannot be decoded.
@@ -25,20 +24,14 @@ public:
     Size getContentSizeInPixels() const { return Size(float(_width), float(_height)); }
     const std::vector<uint8_t>& getPixels() const { return _pixels; }
 
-    // The GPU copy, filled in by the renderer. The deleter runs when the texture dies.
-    unsigned getName() const { return _name; }
-    void setName(unsigned name, std::function<void(unsigned)> deleter);
-
 private:
     Texture2D(std::string path, std::vector<uint8_t> rgba, int width, int height);
-    ~Texture2D() override;
+    ~Texture2D() override = default;
 
     std::string _path;
     std::vector<uint8_t> _pixels;
     int _width = 0;
     int _height = 0;
-    unsigned _name = 0;
-    std::function<void(unsigned)> _nameDeleter;
 };
 
 }  // namespace engine
