@@ -296,11 +296,14 @@ void print(const char* backend, const Figures& f) {
 int main(int argc, char** argv) {
     int frames = 600;
     bool headlessOnly = false;
+    bool requireGl = false;  // where a display is promised, a missing GL frame is a failure
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) {
             frames = std::max(1, std::atoi(argv[++i]));
         } else if (std::strcmp(argv[i], "--headless-only") == 0) {
             headlessOnly = true;
+        } else if (std::strcmp(argv[i], "--require-gl") == 0) {
+            requireGl = true;
         }
     }
     bool ok = true;
@@ -330,11 +333,13 @@ int main(int argc, char** argv) {
         std::unique_ptr<sdl::SdlWindow> window = sdl::SdlWindow::open(config, failure, detail);
         if (!window) {
             std::printf("gl       skipped: %s\n", detail.c_str());
+            ok = ok && !requireGl;
         } else {
             Screen screen = buildScreen();
             GLRenderer gl;
             if (!gl.init()) {
                 std::printf("gl       skipped: the renderer cannot start\n");
+                ok = ok && !requireGl;
             } else {
                 gl.setViewport(window->pixelWidth(), window->pixelHeight());
                 const Figures f = measure(gl, screen, frames, [&] { window->swap(); });
@@ -349,7 +354,7 @@ int main(int argc, char** argv) {
     FontCache::destroyInstance();
     Director::destroyInstance();
     if (!ok) {
-        std::printf("FAIL: a steady frame allocated or an unchanged frame was drawn again\n");
+        std::printf("FAIL: a steady frame allocated, an unchanged frame was drawn again or GL was missing\n");
     }
     return ok ? 0 : 1;
 }
