@@ -1,4 +1,7 @@
 #include <algorithm>
+#include <string>
+#include <vector>
+
 #include "GameWorld.h"
 #include "engine/events/EventDispatcher.h"
 #include "platform/PlatformHandler.h"
@@ -69,6 +72,56 @@ TEST_F(BackKeyFlowTest, BackKeyInEveryPhaseOfAGame) {
     EXPECT_EQ(board()->getGameState(), GAME_STATE_PLAYING);
     EXPECT_TRUE(board()->getBlockMap().empty());
 }
+
+// The game paused in the moment between entering the game screen and the start.
+class BeforeTheStartTest : public GameWorld, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(BeforeTheStartTest, TheStartWaitsForThePausePanelToClose) {
+    const bool firstGame = GetParam();
+    if (!firstGame) {
+        helpAlreadySeen();
+    }
+    launch();
+    tapPlay();
+    harness.back();
+    ASSERT_NE(openPanel<PausePanel>(), nullptr);
+    harness.advance(0.5f);
+    EXPECT_EQ(panelCount(), 1) << "the first help does not come over the pause panel";
+    EXPECT_EQ(board()->getGameState(), GAME_STATE_PAUSE);
+    EXPECT_EQ(board()->getCurrentGroup(), nullptr) << "no game starts under the panel";
+
+    harness.back();  // continue
+    harness.advance(0.3f);
+    EXPECT_FALSE(game()->getIsPaused());
+    EXPECT_EQ(openPanel<PausePanel>(), nullptr);
+    if (firstGame) {
+        EXPECT_NE(openPanel<HelpPanel>(), nullptr);
+        EXPECT_EQ(board()->getGameState(), GAME_STATE_NONE);
+    } else {
+        EXPECT_EQ(panelCount(), 0);
+        EXPECT_EQ(board()->getGameState(), GAME_STATE_PLAYING);
+    }
+}
+
+TEST_P(BeforeTheStartTest, ContinuingBeforeTheStartFellDueStillWaitsForIt) {
+    if (!GetParam()) {
+        helpAlreadySeen();
+    }
+    launch();
+    tapPlay();
+    harness.back();
+    harness.back();  // continue at once
+    EXPECT_EQ(board()->getGameState(), GAME_STATE_NONE);
+    EXPECT_EQ(board()->getCurrentGroup(), nullptr);
+    harness.advance(0.15f);
+    EXPECT_EQ(openPanel<HelpPanel>() != nullptr, GetParam());
+    EXPECT_EQ(board()->getGameState(), GetParam() ? GAME_STATE_NONE : GAME_STATE_PLAYING);
+}
+
+INSTANTIATE_TEST_SUITE_P(Games, BeforeTheStartTest, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "FirstGame" : "LaterGame");
+                         });
 
 TEST_F(BackKeyFlowTest, WhileTheAdvertisementRunsTheBackKeyPauses) {
     helpAlreadySeen();

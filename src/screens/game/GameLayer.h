@@ -105,4 +105,7 @@ private:
     engine::Vec2 touchLast;
     bool isGestureCancelled = false;
     BaseBlockGroup* previewGroup = nullptr;
+    // Whether this layer has started a game, and whether the start fell due while a panel was up.
+    bool isStarted = false;
+    bool isStartPending = false;
 };

@@ -12,6 +12,8 @@
 #include "toolkit/RHTextManager.h"
 
 void GameLayer::startGame() {
+    isStarted = true;
+    isStartPending = false;
     forgetRewardRequest();
     isPaused = false;
     isGameOver = false;
@@ -27,6 +29,16 @@ void GameLayer::restartGame() {
 
 void GameLayer::resumeFromPanel() {
     isPaused = false;
+    if (!isStarted) {
+        // Paused before the start: the board waits for it again, and a start that fell due meanwhile
+        // comes now.
+        board->setGameState(GAME_STATE_NONE);
+        if (isStartPending) {
+            isStartPending = false;
+            checkGameHelp(0);
+        }
+        return;
+    }
     if (isWaitingForReward()) {
         // The overflowed board goes back to waiting, and an answer that came meanwhile is taken now.
         board->setGameState(GAME_STATE_WAIT_REVIVE);
@@ -48,6 +60,11 @@ void GameLayer::forgetRewardRequest() {
 }
 
 void GameLayer::checkGameHelp(float) {
+    // A panel opened in the first moment stays alone on screen; the start follows when it closes.
+    if (isPaused) {
+        isStartPending = true;
+        return;
+    }
     GameData* data = GameData::getInstance();
     if (!data->getIsNeedHelp()) {
         startGame();
