@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <SDL_audio.h>
+
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -61,6 +63,34 @@ int peakOf(const std::string& rawPath) {
     return peak;
 }
 
+// Keeps SDL's mixing thread out while in scope: a play started inside cannot run out before the
+// checks that follow it, however long the test's own thread is kept off the processor. The mixer
+// has one output device open, the one SDL reports as not stopped.
+class MixingHeld {
+public:
+    MixingHeld() {
+        for (SDL_AudioDeviceID id = 1; id < 64 && device_ == 0; ++id) {
+            if (SDL_GetAudioDeviceStatus(id) != SDL_AUDIO_STOPPED) {
+                device_ = id;
+            }
+        }
+        if (device_ != 0) {
+            SDL_LockAudioDevice(device_);
+        }
+    }
+    ~MixingHeld() {
+        if (device_ != 0) {
+            SDL_UnlockAudioDevice(device_);
+        }
+    }
+    MixingHeld(const MixingHeld&) = delete;
+    MixingHeld& operator=(const MixingHeld&) = delete;
+    bool holds() const { return device_ != 0; }
+
+private:
+    SDL_AudioDeviceID device_ = 0;
+};
+
 class SdlMixerAudioTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -108,9 +138,15 @@ TEST_F(SdlMixerAudioTest, EffectReachesTheDeviceAtItsVolume) {
         SCOPED_TRACE(c.volume);
         TearDown();
         SetUp();
-        const int id = AudioEngine::play2d(wav("tone.wav", 0.1f), false, c.volume);
-        ASSERT_GE(id, 0);
-        EXPECT_EQ(AudioEngine::getState(id), AudioState::PLAYING);
+        const std::string tone = wav("tone.wav", 0.1f);
+        int id = -1;
+        {
+            MixingHeld held;
+            ASSERT_TRUE(held.holds());
+            id = AudioEngine::play2d(tone, false, c.volume);
+            ASSERT_GE(id, 0);
+            EXPECT_EQ(AudioEngine::getState(id), AudioState::PLAYING);
+        }
         ASSERT_TRUE(waitUntilOver(id));
         AudioEngine::end();  // closes the device and with it the disk file
         const int peak = peakOf(rawPath_);
@@ -122,10 +158,16 @@ TEST_F(SdlMixerAudioTest, EffectReachesTheDeviceAtItsVolume) {
 TEST_F(SdlMixerAudioTest, PausedAndLoopingPlaysDoNotEnd) {
     const std::string blip = wav("blip.wav", 0.05f);
     const std::string tone = wav("tone.wav", 2.0f);  // long enough to be paused before it ends
-    const int looping = AudioEngine::play2d(blip, true);
-    const int paused = AudioEngine::play2d(tone, false);
-    const int marker = AudioEngine::play2d(blip, false);
-    AudioEngine::pause(paused);
+    int looping = -1, paused = -1, marker = -1;
+    {
+        // The tone is paused before any of it is mixed, so only the marker can end first.
+        MixingHeld held;
+        ASSERT_TRUE(held.holds());
+        looping = AudioEngine::play2d(blip, true);
+        paused = AudioEngine::play2d(tone, false);
+        marker = AudioEngine::play2d(blip, false);
+        AudioEngine::pause(paused);
+    }
     ASSERT_TRUE(waitUntilOver(marker));
     EXPECT_EQ(AudioEngine::getState(looping), AudioState::PLAYING);
     EXPECT_EQ(AudioEngine::getState(paused), AudioState::PAUSED);
