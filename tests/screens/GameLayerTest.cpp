@@ -104,10 +104,8 @@ TEST_F(TallScreenTest, RowButtonsStepOncePerPressAndNeverStartAGestureOrTheHold)
     harness.takeSounds();
     tapNode(buttons[1]);
     EXPECT_EQ(piece().x, start.x + 1);
-    const std::vector<std::string> sounds = harness.takeSounds();
-    ASSERT_EQ(sounds.size(), 2u);
-    EXPECT_EQ(sounds[0], "sounds/effect_button.wav") << "the button clicks before the piece moves";
-    EXPECT_EQ(sounds[1], "sounds/effect_move.wav");
+    // The row steers like a gesture: the piece's own sound, no button click.
+    EXPECT_EQ(harness.takeSounds(), std::vector<std::string>{"sounds/effect_move.wav"});
     tapNode(buttons[0]);
     tapNode(buttons[0]);
     EXPECT_EQ(piece().x, start.x - 1);

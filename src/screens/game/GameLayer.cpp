@@ -20,7 +20,6 @@
 #include "rules/LevelData.h"
 #include "toolkit/RHButtonUtils.h"
 #include "toolkit/RHLabelUtils.h"
-#include "toolkit/RHSoundEngine.h"
 #include "toolkit/RHTextManager.h"
 #include "toolkit/RHTools.h"
 
@@ -191,10 +190,6 @@ void GameLayer::onExit() {
     LevelData::getInstance()->removeAListener(this);
     RHAdManager::getInstance()->removeAListener(this);
     BaseLayer::onExit();
-}
-
-void GameLayer::playButtonSound() {
-    RHSoundEngine::getInstance()->playEffect("sounds/effect_button.wav");
 }
 
 void GameLayer::gameLoop(float dt) {

@@ -82,8 +82,6 @@ private:
     GameLayer() { isKeyBackEnabled = true; }
     ~GameLayer() override = default;
 
-    // Every button of the game screen clicks before it acts.
-    static void playButtonSound();
     void addBackground(const engine::Size& window);
     void addPlates(const engine::Size& window, float boardY);
     void removePreview();

@@ -42,22 +42,18 @@ void GameLayer::initBottomButtons(float y) {
 }
 
 void GameLayer::onLeft(engine::Ref*) {
-    playButtonSound();
     board->moveCurrentBlockToLeft();
 }
 
 void GameLayer::onRight(engine::Ref*) {
-    playButtonSound();
     board->moveCurrentBlockToRight();
 }
 
 void GameLayer::onTransform(engine::Ref*) {
-    playButtonSound();
     board->transformCurrentBlock();
 }
 
 void GameLayer::onDown(engine::Ref*) {
-    playButtonSound();
     board->moveCurrentBlockDown();
 }
 
@@ -114,18 +110,17 @@ void GameLayer::onKeyPressedHandle(engine::KeyCode key, engine::Event*) {
         return;
     }
     switch (key) {
-        // The keys steer like gestures, without the buttons' click.
         case engine::KeyCode::LEFT_ARROW:
-            board->moveCurrentBlockToLeft();
+            onLeft(nullptr);
             break;
         case engine::KeyCode::RIGHT_ARROW:
-            board->moveCurrentBlockToRight();
+            onRight(nullptr);
             break;
         case engine::KeyCode::UP_ARROW:
-            board->transformCurrentBlock();
+            onTransform(nullptr);
             break;
         case engine::KeyCode::DOWN_ARROW:
-            board->moveCurrentBlockDown();
+            onDown(nullptr);
             break;
         case engine::KeyCode::P:
             onPause(nullptr);

@@ -9,7 +9,12 @@
 #include "screens/panels/HelpPanel.h"
 #include "screens/panels/PausePanel.h"
 #include "screens/panels/RHToastManager.h"
+#include "toolkit/RHSoundEngine.h"
 #include "toolkit/RHTextManager.h"
+
+namespace {
+constexpr const char* kButtonSound = "sounds/effect_button.wav";
+}
 
 void GameLayer::startGame() {
     isStarted = true;
@@ -82,7 +87,7 @@ void GameLayer::checkGameHelp(float) {
 }
 
 void GameLayer::onPause(engine::Ref*) {
-    playButtonSound();
+    RHSoundEngine::getInstance()->playEffect(kButtonSound);
     if (isPaused) {
         return;
     }
@@ -98,7 +103,7 @@ void GameLayer::onPause(engine::Ref*) {
 }
 
 void GameLayer::onHelp(engine::Ref*) {
-    playButtonSound();
+    RHSoundEngine::getInstance()->playEffect(kButtonSound);
     if (isPaused) {
         return;
     }
