@@ -44,7 +44,6 @@ public:
     bool isInBackground() const { return background_; }
     // Frames shown so far; a frame like the one on screen is not shown again.
     unsigned long getPresentedFrames() const { return presented_; }
-    SdlWindow* getWindow() const { return window_.get(); }
 
     // While on, each shown frame is read back before it is shown, so that the last one drawn can
     // be written out even after later frames were skipped.

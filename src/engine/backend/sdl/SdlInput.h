@@ -48,7 +48,6 @@ struct Translated {
 class SdlInput {
 public:
     Translated translate(const SDL_Event& event, const DesignMapping& mapping);
-    bool isPointerDown() const { return holder_ != Holder::None; }
 
 private:
     enum class Holder { None, Mouse, Finger };

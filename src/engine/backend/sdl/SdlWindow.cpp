@@ -103,7 +103,6 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowConfig& config, WindowFai
         }
         self->window_ = window;
         self->context_ = context;
-        self->gles_ = kind.profile == SDL_GL_CONTEXT_PROFILE_ES;
         // The frame loop paces itself and skips unchanged frames; waiting for the display as well
         // would make the two clocks beat against each other.
         SDL_GL_SetSwapInterval(0);

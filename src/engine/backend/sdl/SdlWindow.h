@@ -48,8 +48,6 @@ public:
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
 
-    SDL_Window* handle() const { return window_; }
-    bool isGles() const { return gles_; }
     // Size in screen coordinates, the unit of mouse events.
     int width() const;
     int height() const;
@@ -66,7 +64,6 @@ private:
     SdlWindow() = default;
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
-    bool gles_ = false;
     mutable std::vector<unsigned char> scratch_;
 };
 

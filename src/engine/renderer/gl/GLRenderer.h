@@ -21,8 +21,6 @@ public:
     bool init();
     // Size of the drawable in pixels; clip rectangles are mapped into it through the projection.
     void setViewport(int pixelWidth, int pixelHeight);
-    // Colour the frame is cleared to.
-    void setClearColor(const Color4F& color) { _clearColor = color; }
     float getPixelsPerUnit() const override;
 
 protected:
@@ -61,7 +59,7 @@ private:
     bool _gles = false;
     int _viewportWidth = 0;
     int _viewportHeight = 0;
-    Color4F _clearColor{0, 0, 0, 1};
+    Color4F _clearColor{0, 0, 0, 1};  // behind everything the scene draws
     GLuint _quadProgram = 0;
     GLint _quadMvpLocation = -1;
     GLint _quadTextureLocation = -1;
