@@ -37,7 +37,13 @@ int Application::run(long maxFrames) {
             backend->waitFor(nextFrame - now);
             continue;
         }
-        nextFrame = now + director->getAnimationInterval();
+        // Frames keep to the interval's grid, so what a wait oversleeps is not lost on every frame;
+        // after a stall longer than a frame the grid starts again from now.
+        const double interval = director->getAnimationInterval();
+        nextFrame += interval;
+        if (nextFrame <= now) {
+            nextFrame = now + interval;
+        }
         director->tick(now);
         ++frames;
     }
