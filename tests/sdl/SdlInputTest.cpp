@@ -8,6 +8,7 @@
 
 namespace {
 
+using engine::KeyCode;
 using namespace engine::sdl;
 
 SDL_Event mouseButton(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT, Uint32 which = 0) {
@@ -145,16 +146,16 @@ TEST(SdlInputTest, KeysAndLifeEvents) {
         std::optional<LifeInput> life;
     };
     const std::vector<Case> cases = {
-        {key(SDL_KEYDOWN, SDLK_ESCAPE), KeyPress{KeyInput::Back, true}, {}},
-        {key(SDL_KEYUP, SDLK_ESCAPE), KeyPress{KeyInput::Back, false}, {}},
-        {key(SDL_KEYUP, SDLK_AC_BACK), KeyPress{KeyInput::Back, false}, {}},
+        {key(SDL_KEYDOWN, SDLK_ESCAPE), KeyPress{KeyCode::BACK, true}, {}},
+        {key(SDL_KEYUP, SDLK_ESCAPE), KeyPress{KeyCode::BACK, false}, {}},
+        {key(SDL_KEYUP, SDLK_AC_BACK), KeyPress{KeyCode::BACK, false}, {}},
         {key(SDL_KEYDOWN, SDLK_ESCAPE, 1), {}, {}},  // holding the back key does not repeat it
-        {key(SDL_KEYDOWN, SDLK_LEFT), KeyPress{KeyInput::Left, true}, {}},
-        {key(SDL_KEYDOWN, SDLK_LEFT, 1), KeyPress{KeyInput::Left, true}, {}},
-        {key(SDL_KEYDOWN, SDLK_RIGHT), KeyPress{KeyInput::Right, true}, {}},
-        {key(SDL_KEYDOWN, SDLK_UP), KeyPress{KeyInput::Up, true}, {}},
-        {key(SDL_KEYUP, SDLK_DOWN), KeyPress{KeyInput::Down, false}, {}},
-        {key(SDL_KEYDOWN, SDLK_p), KeyPress{KeyInput::P, true}, {}},
+        {key(SDL_KEYDOWN, SDLK_LEFT), KeyPress{KeyCode::LEFT_ARROW, true}, {}},
+        {key(SDL_KEYDOWN, SDLK_LEFT, 1), KeyPress{KeyCode::LEFT_ARROW, true}, {}},
+        {key(SDL_KEYDOWN, SDLK_RIGHT), KeyPress{KeyCode::RIGHT_ARROW, true}, {}},
+        {key(SDL_KEYDOWN, SDLK_UP), KeyPress{KeyCode::UP_ARROW, true}, {}},
+        {key(SDL_KEYUP, SDLK_DOWN), KeyPress{KeyCode::DOWN_ARROW, false}, {}},
+        {key(SDL_KEYDOWN, SDLK_p), KeyPress{KeyCode::P, true}, {}},
         {key(SDL_KEYDOWN, SDLK_p, 1), {}, {}},
         {key(SDL_KEYDOWN, SDLK_q), {}, {}},
         {windowEvent(SDL_WINDOWEVENT_MINIMIZED), {}, LifeInput::Background},

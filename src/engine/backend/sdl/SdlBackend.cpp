@@ -16,24 +16,6 @@ namespace engine::sdl {
 
 namespace {
 
-KeyCode keyCodeOf(KeyInput key) {
-    switch (key) {
-        case KeyInput::Back:
-            return KeyCode::BACK;
-        case KeyInput::Left:
-            return KeyCode::LEFT_ARROW;
-        case KeyInput::Right:
-            return KeyCode::RIGHT_ARROW;
-        case KeyInput::Up:
-            return KeyCode::UP_ARROW;
-        case KeyInput::Down:
-            return KeyCode::DOWN_ARROW;
-        case KeyInput::P:
-            return KeyCode::P;
-    }
-    return KeyCode::NONE;
-}
-
 // While the loop stands still, wake now and then even without events: a phone may deliver its
 // return to the foreground in ways a blocked wait would not see at once.
 constexpr int kBackgroundWaitMs = 250;
@@ -164,9 +146,9 @@ void SdlBackend::handle(const SDL_Event& event, Director& director, bool& keepRu
     }
     if (t.key) {
         if (t.key->pressed) {
-            dispatcher->keyPressed(keyCodeOf(t.key->key));
+            dispatcher->keyPressed(t.key->key);
         } else {
-            dispatcher->keyReleased(keyCodeOf(t.key->key));
+            dispatcher->keyReleased(t.key->key);
         }
     }
     if (t.life == LifeInput::Background) {

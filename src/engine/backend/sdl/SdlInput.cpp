@@ -6,28 +6,29 @@ namespace engine::sdl {
 
 namespace {
 
-std::optional<KeyInput> keyOf(SDL_Keycode code) {
+std::optional<KeyCode> keyOf(SDL_Keycode code) {
     switch (code) {
         case SDLK_ESCAPE:
         case SDLK_AC_BACK:
-            return KeyInput::Back;
+            return KeyCode::BACK;
         case SDLK_LEFT:
-            return KeyInput::Left;
+            return KeyCode::LEFT_ARROW;
         case SDLK_RIGHT:
-            return KeyInput::Right;
+            return KeyCode::RIGHT_ARROW;
         case SDLK_UP:
-            return KeyInput::Up;
+            return KeyCode::UP_ARROW;
         case SDLK_DOWN:
-            return KeyInput::Down;
+            return KeyCode::DOWN_ARROW;
         case SDLK_p:
-            return KeyInput::P;
+            return KeyCode::P;
         default:
             return std::nullopt;
     }
 }
 
-bool repeats(KeyInput key) {
-    return key == KeyInput::Left || key == KeyInput::Right || key == KeyInput::Up || key == KeyInput::Down;
+bool repeats(KeyCode key) {
+    return key == KeyCode::LEFT_ARROW || key == KeyCode::RIGHT_ARROW || key == KeyCode::UP_ARROW ||
+           key == KeyCode::DOWN_ARROW;
 }
 
 std::optional<LifeInput> lifeOf(const SDL_Event& event) {

@@ -6,6 +6,7 @@
 
 #include "engine/app/DesignFit.h"
 #include "engine/base/Types.h"
+#include "engine/events/KeyCode.h"
 
 namespace engine::sdl {
 
@@ -28,9 +29,8 @@ struct PointerInput {
     Vec2 location;  // design units
 };
 
-enum class KeyInput { Back, Left, Right, Up, Down, P };
 struct KeyPress {
-    KeyInput key;
+    KeyCode key;
     bool pressed;  // false: released
 };
 
