@@ -5,17 +5,13 @@
 #include "engine/actions/Animate.h"
 #include "engine/actions/RemoveSelf.h"
 #include "engine/actions/Sequence.h"
+#include "engine/base/Unowned.h"
 #include "engine/nodes/Sprite.h"
 #include "toolkit/RHAnimationManager.h"
 
 BaseBlock* BaseBlock::create() {
-    auto* block = new (std::nothrow) BaseBlock();
-    if (block && block->init()) {
-        block->autorelease();
-        return block;
-    }
-    delete block;
-    return nullptr;
+    return engine::makeUnowned(new (std::nothrow) BaseBlock(),
+                               [](BaseBlock* object) { return object->init(); });
 }
 
 BaseBlock::~BaseBlock() = default;

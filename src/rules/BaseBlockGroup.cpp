@@ -4,6 +4,8 @@
 #include <new>
 #include <utility>
 
+#include "engine/base/Unowned.h"
+
 BlockList::BlockList(const BlockList& other) : blocks(other.blocks) {
     for (BaseBlock* block : blocks) {
         block->retain();
@@ -33,13 +35,8 @@ void BlockList::push_back(BaseBlock* block) {
 }
 
 BaseBlockGroup* BaseBlockGroup::create() {
-    auto* group = new (std::nothrow) BaseBlockGroup();
-    if (group && group->init()) {
-        group->autorelease();
-        return group;
-    }
-    delete group;
-    return nullptr;
+    return engine::makeUnowned(new (std::nothrow) BaseBlockGroup(),
+                               [](BaseBlockGroup* object) { return object->init(); });
 }
 
 BaseBlockGroup::~BaseBlockGroup() = default;

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "engine/base/Unowned.h"
 #include "rules/BaseBlockGroup.h"
 
 // The eighteen piece shapes. Each builds its blocks in its starting orientation; everything else
@@ -11,13 +12,7 @@ template <class Shape>
 class BlockShape : public BaseBlockGroup {
 public:
     static Shape* create() {
-        auto* shape = new (std::nothrow) Shape();
-        if (shape && shape->init()) {
-            shape->autorelease();
-            return shape;
-        }
-        delete shape;
-        return nullptr;
+        return engine::makeUnowned(new (std::nothrow) Shape(), [](Shape* shape) { return shape->init(); });
     }
 
     // A fresh piece of the same shape, brought into this one's rotation, position and state.

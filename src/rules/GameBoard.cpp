@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "engine/base/Unowned.h"
 #include "engine/nodes/ParticleSystem.h"
 #include "engine/nodes/Sprite.h"
 #include "rules/BlockGroupFactory.h"
@@ -10,13 +11,8 @@
 #include "toolkit/RHSoundEngine.h"
 
 GameBoard* GameBoard::create() {
-    auto* board = new (std::nothrow) GameBoard();
-    if (board && board->init()) {
-        board->autorelease();
-        return board;
-    }
-    delete board;
-    return nullptr;
+    return engine::makeUnowned(new (std::nothrow) GameBoard(),
+                               [](GameBoard* object) { return object->init(); });
 }
 
 GameBoard::~GameBoard() = default;

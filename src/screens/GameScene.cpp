@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "engine/base/Unowned.h"
 #include "platform/PlatformHandler.h"
 #include "screens/game/GameLayer.h"
 #include "toolkit/RHTextureManager.h"
@@ -12,16 +13,8 @@ constexpr const char* kGameImages[] = {"imgs/game_bg.png", "imgs/game_board_bg.p
 }
 
 GameScene* GameScene::create() {
-    auto* scene = new (std::nothrow) GameScene;
-    if (scene == nullptr) {
-        return nullptr;
-    }
-    if (!scene->init()) {
-        scene->release();
-        return nullptr;
-    }
-    scene->autorelease();
-    return scene;
+    return engine::makeUnowned(new (std::nothrow) GameScene,
+                               [](GameScene* object) { return object->init(); });
 }
 
 GameScene::GameScene() {

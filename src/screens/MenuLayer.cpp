@@ -7,6 +7,7 @@
 
 #include "engine/app/Director.h"
 #include "engine/base/Log.h"
+#include "engine/base/Unowned.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/ui/Menu.h"
@@ -48,16 +49,8 @@ void replaceWithGame() {
 }  // namespace
 
 MenuLayer* MenuLayer::create() {
-    auto* layer = new (std::nothrow) MenuLayer;
-    if (layer == nullptr) {
-        return nullptr;
-    }
-    if (!layer->init()) {
-        layer->release();
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return engine::makeUnowned(new (std::nothrow) MenuLayer,
+                               [](MenuLayer* object) { return object->init(); });
 }
 
 bool MenuLayer::init() {

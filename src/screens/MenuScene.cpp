@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "engine/base/Unowned.h"
 #include "platform/PlatformHandler.h"
 #include "screens/MenuLayer.h"
 #include "toolkit/RHTextureManager.h"
@@ -11,16 +12,8 @@ constexpr const char* kMenuBackground = "imgs/menu_bg.png";
 }
 
 MenuScene* MenuScene::create() {
-    auto* scene = new (std::nothrow) MenuScene;
-    if (scene == nullptr) {
-        return nullptr;
-    }
-    if (!scene->init()) {
-        scene->release();
-        return nullptr;
-    }
-    scene->autorelease();
-    return scene;
+    return engine::makeUnowned(new (std::nothrow) MenuScene,
+                               [](MenuScene* object) { return object->init(); });
 }
 
 MenuScene::MenuScene() {

@@ -7,6 +7,7 @@
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/Sequence.h"
 #include "engine/app/Director.h"
+#include "engine/base/Unowned.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/LayerColor.h"
 #include "engine/nodes/Sprite.h"
@@ -33,16 +34,8 @@ engine::Label* splashLabel(const std::string& text, float fontSize, const engine
 }  // namespace
 
 SplashScene* SplashScene::create() {
-    auto* scene = new (std::nothrow) SplashScene;
-    if (scene == nullptr) {
-        return nullptr;
-    }
-    if (!scene->init()) {
-        scene->release();
-        return nullptr;
-    }
-    scene->autorelease();
-    return scene;
+    return engine::makeUnowned(new (std::nothrow) SplashScene,
+                               [](SplashScene* object) { return object->init(); });
 }
 
 SplashScene::~SplashScene() {

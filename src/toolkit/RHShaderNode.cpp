@@ -4,6 +4,7 @@
 #include <new>
 
 #include "engine/app/Director.h"
+#include "engine/base/Unowned.h"
 #include "engine/files/FileUtils.h"
 #include "engine/renderer/Program.h"
 #include "engine/renderer/VertexBuffer.h"
@@ -36,16 +37,9 @@ const char* RHShaderNode::builtInVertexShader() {
 
 RHShaderNode* RHShaderNode::create(const std::string& vertexShaderFile, const std::string& fragmentShaderFile,
                                    float width, float height) {
-    auto* node = new (std::nothrow) RHShaderNode();
-    if (!node) {
-        return nullptr;
-    }
-    if (!node->initWithVertex(vertexShaderFile, fragmentShaderFile, width, height)) {
-        delete node;
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    return engine::makeUnowned(new (std::nothrow) RHShaderNode(), [&](RHShaderNode* node) {
+        return node->initWithVertex(vertexShaderFile, fragmentShaderFile, width, height);
+    });
 }
 
 RHShaderNode::~RHShaderNode() = default;

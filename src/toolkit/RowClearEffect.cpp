@@ -7,16 +7,12 @@
 #include "engine/actions/ScaleTo.h"
 #include "engine/actions/Sequence.h"
 #include "engine/actions/Spawn.h"
+#include "engine/base/Unowned.h"
 #include "engine/nodes/Sprite.h"
 
 RowClearEffect* RowClearEffect::create() {
-    auto* effect = new (std::nothrow) RowClearEffect();
-    if (effect && effect->init()) {
-        effect->autorelease();
-        return effect;
-    }
-    delete effect;
-    return nullptr;
+    return engine::makeUnowned(new (std::nothrow) RowClearEffect(),
+                               [](RowClearEffect* object) { return object->init(); });
 }
 
 RowClearEffect::~RowClearEffect() = default;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "PanelWorld.h"
+#include "engine/base/Unowned.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerTouchOneByOne.h"
 #include "engine/nodes/LayerColor.h"
@@ -16,7 +17,10 @@ using engine::Node;
 // The smallest real panel: a body to animate.
 class BoardPanel : public BasePanel {
 public:
-    static BoardPanel* create() { return createPanel(new (std::nothrow) BoardPanel); }
+    static BoardPanel* create() {
+        return engine::makeUnowned(new (std::nothrow) BoardPanel,
+                                   [](BoardPanel* panel) { return panel->init(); });
+    }
     bool init() override {
         if (!BasePanel::init()) {
             return false;

@@ -4,6 +4,7 @@
 
 #include "engine/app/Director.h"
 #include "engine/app/Scheduler.h"
+#include "engine/base/Unowned.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerKeyboard.h"
 #include "engine/events/EventListenerTouchOneByOne.h"
@@ -51,16 +52,8 @@ engine::MenuItemImage* smallButton(const std::string& icon) {
 }  // namespace
 
 GameLayer* GameLayer::create() {
-    auto* layer = new (std::nothrow) GameLayer;
-    if (layer == nullptr) {
-        return nullptr;
-    }
-    if (!layer->init()) {
-        layer->release();
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return engine::makeUnowned(new (std::nothrow) GameLayer,
+                               [](GameLayer* object) { return object->init(); });
 }
 
 bool GameLayer::init() {

@@ -4,6 +4,7 @@
 
 #include "engine/app/Director.h"
 #include "engine/app/Scheduler.h"
+#include "engine/base/Unowned.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerTouchOneByOne.h"
 #include "engine/events/Touch.h"
@@ -15,16 +16,8 @@ constexpr const char* kRepeatKey = "longPressLoop";
 
 LongPressButton* LongPressButton::create(engine::Sprite* normalSprite, engine::Sprite* pressedSprite,
                                          const Callback& callback) {
-    auto* button = new (std::nothrow) LongPressButton(normalSprite, pressedSprite, callback);
-    if (button == nullptr) {
-        return nullptr;
-    }
-    if (!button->init()) {
-        button->release();
-        return nullptr;
-    }
-    button->autorelease();
-    return button;
+    return engine::makeUnowned(new (std::nothrow) LongPressButton(normalSprite, pressedSprite, callback),
+                               [](LongPressButton* button) { return button->init(); });
 }
 
 LongPressButton::LongPressButton(engine::Sprite* normal, engine::Sprite* pressed, const Callback& callback)

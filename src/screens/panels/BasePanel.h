@@ -3,6 +3,7 @@
 #include <functional>
 #include <new>
 
+#include "engine/base/Unowned.h"
 #include "engine/scene/Node.h"
 #include "screens/panels/RHKeyBackListener.h"
 
@@ -17,7 +18,10 @@ public:
     static constexpr float kPopDuration = 0.15f;
     static constexpr engine::Color4B kBackdropColor{0, 0, 0, 180};
 
-    static BasePanel* create() { return createPanel(new (std::nothrow) BasePanel); }
+    static BasePanel* create() {
+        return engine::makeUnowned(new (std::nothrow) BasePanel,
+                                   [](BasePanel* panel) { return panel->init(); });
+    }
 
     bool init() override;
     void onEnter() override;
@@ -40,24 +44,6 @@ public:
 protected:
     BasePanel() = default;
     ~BasePanel() override = default;
-
-    // Runs init() on a freshly allocated panel; the panel comes back unowned, or null when set-up fails.
-    template <class Panel>
-    static Panel* createPanel(Panel* panel) {
-        return finishCreate(panel, panel != nullptr && panel->init());
-    }
-    template <class Panel>
-    static Panel* finishCreate(Panel* panel, bool ready) {
-        if (panel == nullptr) {
-            return nullptr;
-        }
-        if (!ready) {
-            panel->release();
-            return nullptr;
-        }
-        panel->autorelease();
-        return panel;
-    }
 
     // The animated board, a child of the panel.
     engine::Node* _body = nullptr;

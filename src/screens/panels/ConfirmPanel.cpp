@@ -1,6 +1,7 @@
 #include "screens/panels/ConfirmPanel.h"
 
 #include "engine/app/Director.h"
+#include "engine/base/Unowned.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/ui/Menu.h"
@@ -20,8 +21,8 @@ engine::MenuItemImage* answerButton(const std::string& key) {
 }  // namespace
 
 ConfirmPanel* ConfirmPanel::create(const std::string& confirmKey, const std::string& cancelKey) {
-    auto* panel = new (std::nothrow) ConfirmPanel;
-    return finishCreate(panel, panel != nullptr && panel->initPanel(confirmKey, cancelKey));
+    return engine::makeUnowned(new (std::nothrow) ConfirmPanel,
+                               [&](ConfirmPanel* panel) { return panel->initPanel(confirmKey, cancelKey); });
 }
 
 bool ConfirmPanel::initPanel(const std::string& confirmKey, const std::string& cancelKey) {

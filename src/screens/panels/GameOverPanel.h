@@ -12,7 +12,10 @@ class GameOverPanel : public BasePanel {
 public:
     static constexpr int kEffectZOrder = 999;
 
-    static GameOverPanel* create() { return createPanel(new (std::nothrow) GameOverPanel); }
+    static GameOverPanel* create() {
+        return engine::makeUnowned(new (std::nothrow) GameOverPanel,
+                                   [](GameOverPanel* panel) { return panel->init(); });
+    }
     ~GameOverPanel() override;
 
     bool init() override;

@@ -24,7 +24,10 @@ public:
     static constexpr float kPageGap = 80;
     static constexpr engine::Color4B kBodyColor{124, 74, 55, 255};
 
-    static HelpPanel* create() { return createPanel(new (std::nothrow) HelpPanel); }
+    static HelpPanel* create() {
+        return engine::makeUnowned(new (std::nothrow) HelpPanel,
+                                   [](HelpPanel* panel) { return panel->init(); });
+    }
     ~HelpPanel() override;
 
     bool init() override;

@@ -7,21 +7,14 @@
 #include "engine/actions/Sequence.h"
 #include "engine/app/Director.h"
 #include "engine/base/Log.h"
+#include "engine/base/Unowned.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/LayerColor.h"
 #include "toolkit/RHLabelUtils.h"
 
 MessageToast* MessageToast::create() {
-    auto* toast = new (std::nothrow) MessageToast;
-    if (toast == nullptr) {
-        return nullptr;
-    }
-    if (!toast->init()) {
-        toast->release();
-        return nullptr;
-    }
-    toast->autorelease();
-    return toast;
+    return engine::makeUnowned(new (std::nothrow) MessageToast,
+                               [](MessageToast* object) { return object->init(); });
 }
 
 void MessageToast::setData(const std::string& text, float duration) {

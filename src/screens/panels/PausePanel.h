@@ -10,7 +10,10 @@ class MenuItemToggle;
 // handed back through callbacks; home and sound are handled here.
 class PausePanel : public BasePanel {
 public:
-    static PausePanel* create() { return createPanel(new (std::nothrow) PausePanel); }
+    static PausePanel* create() {
+        return engine::makeUnowned(new (std::nothrow) PausePanel,
+                                   [](PausePanel* panel) { return panel->init(); });
+    }
     ~PausePanel() override;
 
     bool init() override;
