@@ -3,6 +3,7 @@
 #include "engine/app/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerKeyboard.h"
+#include "engine/nodes/Sprite.h"
 #include "engine/scene/Scene.h"
 #include "screens/panels/RHKeyBackListener.h"
 
@@ -41,4 +42,18 @@ void BaseLayer::onKeyReleasedHandle(engine::KeyCode key, engine::Event*) {
     } else {
         onLayerKeyBack();
     }
+}
+
+void BaseLayer::addFullScreenBackground(const std::string& file) {
+    engine::Sprite* background = engine::Sprite::create(file);
+    if (background == nullptr) {
+        return;
+    }
+    const engine::Size window = engine::Director::getInstance()->getWinSize();
+    background->setPosition(window.width / 2, window.height / 2);
+    const engine::Size image = background->getContentSize();
+    if (image.width > 0 && image.height > 0 && window.height / image.height > window.width / image.width) {
+        background->setScale(window.height / image.height);
+    }
+    addChild(background);
 }

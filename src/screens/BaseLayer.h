@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/events/KeyCode.h"
 #include "engine/scene/Layer.h"
 
@@ -23,6 +25,10 @@ public:
 
 protected:
     BaseLayer() = default;
+
+    // Adds the picture in `file` centred on the window; a window relatively taller than the picture gets
+    // it scaled uniformly to its full height.
+    void addFullScreenBackground(const std::string& file);
 
     bool isKeyBackEnabled = false;
 };

@@ -58,15 +58,7 @@ bool MenuLayer::init() {
         return false;
     }
     const engine::Size window = engine::Director::getInstance()->getWinSize();
-    if (engine::Sprite* background = engine::Sprite::create("imgs/menu_bg.png")) {
-        background->setPosition(window.width * 0.5f, window.height * 0.5f);
-        const engine::Size image = background->getContentSize();
-        if (image.width > 0 && image.height > 0 &&
-            window.height / image.height > window.width / image.width) {
-            background->setScale(window.height / image.height);
-        }
-        addChild(background);
-    }
+    addFullScreenBackground("imgs/menu_bg.png");
     addScoreCircle();
 
     if (engine::MenuItemImage* play =

@@ -61,7 +61,7 @@ bool GameLayer::init() {
         return false;
     }
     const engine::Size window = engine::Director::getInstance()->getWinSize();
-    addBackground(window);
+    addFullScreenBackground("imgs/game_bg.png");
 
     board = GameBoard::create();
     if (board == nullptr) {
@@ -80,19 +80,6 @@ bool GameLayer::init() {
         initBottomButtons(boardY - 0.1f * window.width);
     }
     return true;
-}
-
-void GameLayer::addBackground(const engine::Size& window) {
-    engine::Sprite* background = engine::Sprite::create("imgs/game_bg.png");
-    if (background == nullptr) {
-        return;
-    }
-    background->setPosition(window.width / 2, window.height / 2);
-    const engine::Size image = background->getContentSize();
-    if (image.width > 0 && image.height > 0 && window.height / image.height > window.width / image.width) {
-        background->setScale(window.height / image.height);
-    }
-    addChild(background);
 }
 
 void GameLayer::addPlates(const engine::Size& window, float boardY) {

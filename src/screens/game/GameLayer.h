@@ -82,7 +82,6 @@ private:
     GameLayer() { isKeyBackEnabled = true; }
     ~GameLayer() override = default;
 
-    void addBackground(const engine::Size& window);
     void addPlates(const engine::Size& window, float boardY);
     void removePreview();
     void resumeFromPanel();
