@@ -198,6 +198,11 @@ void GameBoard::resumeGame() {
     if (gameState == GAME_STATE_PLAYING) {
         return;
     }
+    if (gameState == GAME_STATE_PAUSE && stateBeforePause == GAME_STATE_OVER_ANIMATION) {
+        gameState = GAME_STATE_OVER_ANIMATION;
+        stateTime = stateTimeBeforePause;
+        return;
+    }
     setStateAndResetTime(GAME_STATE_PLAYING);
     moveTime = 0;
     if (!currentGroup) {
@@ -213,8 +218,15 @@ void GameBoard::startGame() {
 }
 
 void GameBoard::pauseGame() {
-    saveIncompleteGame();
+    if (gameState == GAME_STATE_OVER_ANIMATION) {
+        // The fill has begun: the game is lost and there is nothing to continue from the menu.
+        GameData::getInstance()->cleanIncompleteGame();
+    } else {
+        saveIncompleteGame();
+    }
     if (gameState != GAME_STATE_PAUSE) {
+        stateBeforePause = gameState;
+        stateTimeBeforePause = stateTime;
         setStateAndResetTime(GAME_STATE_PAUSE);
     }
 }

@@ -137,4 +137,7 @@ protected:
     // record is written back as it was read.
     std::map<int, uint64_t> blockArrival;
     uint64_t nextArrival = 0;
+    // A pause taken during the game-over fill returns to the fill, not to the lost game.
+    GAME_STATE stateBeforePause = GAME_STATE_NONE;
+    float stateTimeBeforePause = 0;
 };

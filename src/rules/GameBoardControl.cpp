@@ -189,11 +189,15 @@ void GameBoard::updateShadow() {
     if (!currentGroup) {
         return;
     }
+    const engine::Vec2 cell = getDropPosition(currentGroup.get(), currentGroup->getIsCanPassThrough());
+    if (cell.x < 0 || cell.y < 0) {
+        // No landing cell (a piece restored where it cannot rest): no shadow beside the well.
+        return;
+    }
     BaseBlockGroup* shadow = currentGroup->copyGroup();
     if (!shadow) {
         return;
     }
-    const engine::Vec2 cell = getDropPosition(currentGroup.get(), currentGroup->getIsCanPassThrough());
     const int x = static_cast<int>(cell.x);
     const int y = static_cast<int>(cell.y);
     shadow->setXNum(x);

@@ -269,6 +269,15 @@ TEST_F(GameBoardControlTest, ShadowIsAGreyTranslucentCopyOnTheLandingCell) {
     EXPECT_EQ(shadows, 1);
 }
 
+TEST_F(GameBoardControlTest, PieceWithNoLandingCellHasNoShadow) {
+    for (int y = 0; y <= 21; ++y) {
+        put(4, y);
+    }
+    // Restored over a full column: no row at or below it holds the piece.
+    makeCurrent(DotGroup::create(), 4, 21);
+    EXPECT_EQ(shadow(), nullptr);
+}
+
 TEST_F(GameBoardControlTest, SkillPieceLandingLeavesNoBlockAndNoPoints) {
     makeCurrent(PlusGroup::create(), 4, 1);
     put(4, 0);

@@ -114,6 +114,29 @@ TEST_F(GameBoardOverTest, OverflowWaitsForARevivalOnlyWhenOneCanBeOffered) {
     }
 }
 
+TEST_F(GameBoardOverTest, APauseDuringTheFillNeitherStoresNorResumesTheLostGame) {
+    put(5, 0);
+    board->pauseGame();  // a game in play is stored
+    ASSERT_TRUE(GameData::getInstance()->isExistIncompleteGame());
+    board->resumeGame();
+    overflow();
+    ASSERT_EQ(board->getGameState(), GAME_STATE_OVER_ANIMATION);
+    ticks(20);
+    board->pauseGame();
+    EXPECT_EQ(board->getGameState(), GAME_STATE_PAUSE);
+    EXPECT_FALSE(GameData::getInstance()->isExistIncompleteGame());
+    ticks(100);
+    EXPECT_EQ(board->getGameState(), GAME_STATE_PAUSE);
+    board->resumeGame();
+    EXPECT_EQ(board->getGameState(), GAME_STATE_OVER_ANIMATION);
+    EXPECT_EQ(board->getCurrentGroup(), nullptr);
+    // The fill keeps the time it had run before the pause: 2.5 s in all.
+    ticks(29);
+    EXPECT_EQ(board->getGameState(), GAME_STATE_OVER_ANIMATION);
+    ticks(2);
+    EXPECT_EQ(board->getGameState(), GAME_STATE_OVER);
+}
+
 TEST_F(GameBoardOverTest, DecliningTheOfferStartsTheAnimation) {
     RHAdManager::getInstance()->setRewardAdReady(true);
     overflow();
