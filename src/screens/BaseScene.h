@@ -1,6 +1,8 @@
 #pragma once
 
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "engine/scene/Scene.h"
 
@@ -16,8 +18,17 @@ public:
 
 protected:
     BaseScene() = default;
+    ~BaseScene() override;
+
+    // Loads stand-alone images the scene holds while it lives; they are let go when it dies.
+    void holdImages(std::initializer_list<const char*> images);
+    // Adds the screen's layer; false when there is none to add.
+    bool addLayer(engine::Node* layer);
 
     std::string backgroundMusic;
     bool musicLoops = true;
     float musicVolume = 1.0f;
+
+private:
+    std::vector<std::string> heldImages;
 };

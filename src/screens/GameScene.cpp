@@ -5,12 +5,6 @@
 #include "engine/base/Unowned.h"
 #include "platform/PlatformHandler.h"
 #include "screens/game/GameLayer.h"
-#include "toolkit/RHTextureManager.h"
-
-namespace {
-constexpr const char* kGameImages[] = {"imgs/game_bg.png", "imgs/game_board_bg.png",
-                                       "imgs/game_board_fg.png"};
-}
 
 GameScene* GameScene::create() {
     return engine::makeUnowned(new (std::nothrow) GameScene,
@@ -19,27 +13,11 @@ GameScene* GameScene::create() {
 
 GameScene::GameScene() {
     backgroundMusic = "sounds/bgm_game.mp3";
-    for (const char* image : kGameImages) {
-        RHTextureManager::getInstance()->addTextureByImgFile(image);
-    }
-}
-
-GameScene::~GameScene() {
-    for (const char* image : kGameImages) {
-        RHTextureManager::getInstance()->removeTextureByImgFile(image);
-    }
+    holdImages({"imgs/game_bg.png", "imgs/game_board_bg.png", "imgs/game_board_fg.png"});
 }
 
 bool GameScene::init() {
-    if (!BaseScene::init()) {
-        return false;
-    }
-    GameLayer* layer = GameLayer::create();
-    if (layer == nullptr) {
-        return false;
-    }
-    addChild(layer);
-    return true;
+    return BaseScene::init() && addLayer(GameLayer::create());
 }
 
 void GameScene::onEnter() {

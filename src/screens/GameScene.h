@@ -6,7 +6,6 @@
 class GameScene : public BaseScene {
 public:
     static GameScene* create();
-    ~GameScene() override;
 
     bool init() override;
     // Shows the banner advertisement.

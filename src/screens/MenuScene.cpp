@@ -7,10 +7,6 @@
 #include "screens/MenuLayer.h"
 #include "toolkit/RHTextureManager.h"
 
-namespace {
-constexpr const char* kMenuBackground = "imgs/menu_bg.png";
-}
-
 MenuScene* MenuScene::create() {
     return engine::makeUnowned(new (std::nothrow) MenuScene,
                                [](MenuScene* object) { return object->init(); });
@@ -21,23 +17,11 @@ MenuScene::MenuScene() {
     RHTextureManager* textures = RHTextureManager::getInstance();
     textures->addTextureByPlistFile("res/common_btns.plist", "res/common_btns.png");
     textures->addTextureByPlistFile("res/stackora.plist", "res/stackora.png");
-    textures->addTextureByImgFile(kMenuBackground);
-}
-
-MenuScene::~MenuScene() {
-    RHTextureManager::getInstance()->removeTextureByImgFile(kMenuBackground);
+    holdImages({"imgs/menu_bg.png"});
 }
 
 bool MenuScene::init() {
-    if (!BaseScene::init()) {
-        return false;
-    }
-    MenuLayer* layer = MenuLayer::create();
-    if (layer == nullptr) {
-        return false;
-    }
-    addChild(layer);
-    return true;
+    return BaseScene::init() && addLayer(MenuLayer::create());
 }
 
 void MenuScene::onEnter() {

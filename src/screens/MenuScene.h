@@ -7,7 +7,6 @@
 class MenuScene : public BaseScene {
 public:
     static MenuScene* create();
-    ~MenuScene() override;
 
     bool init() override;
     // Hides the banner advertisement.
