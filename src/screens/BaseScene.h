@@ -2,9 +2,9 @@
 
 #include <initializer_list>
 #include <string>
-#include <vector>
 
 #include "engine/scene/Scene.h"
+#include "toolkit/RHTextureManager.h"
 
 // A screen that plays its own music while it is on screen.
 class BaseScene : public engine::Scene {
@@ -18,10 +18,9 @@ public:
 
 protected:
     BaseScene() = default;
-    ~BaseScene() override;
 
     // Loads stand-alone images the scene holds while it lives; they are let go when it dies.
-    void holdImages(std::initializer_list<const char*> images);
+    void holdImages(std::initializer_list<const char*> images) { heldImages.hold(images); }
     // Adds the screen's layer; false when there is none to add.
     bool addLayer(engine::Node* layer);
 
@@ -30,5 +29,5 @@ protected:
     float musicVolume = 1.0f;
 
 private:
-    std::vector<std::string> heldImages;
+    RHHeldImages heldImages;
 };

@@ -105,3 +105,16 @@ void RHTextureManager::removeTextureByPlistFile(const std::string& plistFile,
 void RHTextureManager::removeTextureByImgFile(const std::string& imgFile) {
     removeTextureByKey(imgFile);
 }
+
+RHHeldImages::~RHHeldImages() {
+    for (const std::string& image : _images) {
+        RHTextureManager::getInstance()->removeTextureByImgFile(image);
+    }
+}
+
+void RHHeldImages::hold(std::initializer_list<const char*> images) {
+    for (const char* image : images) {
+        RHTextureManager::getInstance()->addTextureByImgFile(image);
+        _images.emplace_back(image);
+    }
+}

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 // One loaded file: a sprite sheet (plist plus its image) or a stand-alone image, with its owner count.
 class RHTexture {
@@ -50,4 +52,19 @@ private:
     void addTexture(const std::string& key, const std::string& plistFile, const std::string& imgFile);
 
     std::map<std::string, std::unique_ptr<RHTexture>> _textures;
+};
+
+// Stand-alone images owned through the manager for the life of the holder, let go in the order held.
+class RHHeldImages {
+public:
+    RHHeldImages() = default;
+    RHHeldImages(std::initializer_list<const char*> images) { hold(images); }
+    RHHeldImages(const RHHeldImages&) = delete;
+    RHHeldImages& operator=(const RHHeldImages&) = delete;
+    ~RHHeldImages();
+
+    void hold(std::initializer_list<const char*> images);
+
+private:
+    std::vector<std::string> _images;
 };

@@ -169,4 +169,21 @@ TEST_F(RHTextureManagerTest, RecordCountsItsOwners) {
     }
 }
 
+TEST_F(RHTextureManagerTest, HeldImagesStayLoadedWhileTheirHolderLivesAndShareWithOtherOwners) {
+    RHTextureManager::getInstance()->addTextureByImgFile(kBoard);
+    {
+        RHHeldImages held{kPanel, kBoard};
+        held.hold({kOtherImage});
+        EXPECT_TRUE(imageLoaded(kPanel));
+        EXPECT_TRUE(imageLoaded(kBoard));
+        EXPECT_TRUE(imageLoaded(kOtherImage));
+    }
+    EXPECT_FALSE(imageLoaded(kPanel));
+    EXPECT_FALSE(imageLoaded(kOtherImage));
+    // The other owner still has it.
+    EXPECT_TRUE(imageLoaded(kBoard));
+    RHTextureManager::getInstance()->removeTextureByImgFile(kBoard);
+    EXPECT_FALSE(imageLoaded(kBoard));
+}
+
 }  // namespace

@@ -45,13 +45,7 @@ engine::ParticleSystemQuad* firework(const Vec2& position, float angle) {
 
 }  // namespace
 
-GameOverPanel::GameOverPanel() {
-    RHTextureManager::getInstance()->addTextureByImgFile(kPanelImage);
-}
-
-GameOverPanel::~GameOverPanel() {
-    RHTextureManager::getInstance()->removeTextureByImgFile(kPanelImage);
-}
+GameOverPanel::GameOverPanel() : _heldImages{kPanelImage} {}
 
 bool GameOverPanel::init() {
     if (!BasePanel::init()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "screens/panels/BasePanel.h"
+#include "toolkit/RHTextureManager.h"
 
 namespace engine {
 class Node;
@@ -16,7 +17,6 @@ public:
         return engine::makeUnowned(new (std::nothrow) GameOverPanel,
                                    [](GameOverPanel* panel) { return panel->init(); });
     }
-    ~GameOverPanel() override;
 
     bool init() override;
 
@@ -37,4 +37,5 @@ private:
     void addBottomMenu(engine::Node* body);
 
     Callback _restartCallback;
+    RHHeldImages _heldImages;
 };

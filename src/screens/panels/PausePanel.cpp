@@ -31,15 +31,7 @@ engine::MenuItemImage* longButton(const std::string& key) {
 
 }  // namespace
 
-PausePanel::PausePanel() {
-    RHTextureManager::getInstance()->addTextureByImgFile(kPanelImage);
-    RHTextureManager::getInstance()->addTextureByImgFile(kBoardImage);
-}
-
-PausePanel::~PausePanel() {
-    RHTextureManager::getInstance()->removeTextureByImgFile(kPanelImage);
-    RHTextureManager::getInstance()->removeTextureByImgFile(kBoardImage);
-}
+PausePanel::PausePanel() : _heldImages{kPanelImage, kBoardImage} {}
 
 bool PausePanel::init() {
     if (!BasePanel::init()) {

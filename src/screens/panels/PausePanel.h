@@ -1,6 +1,7 @@
 #pragma once
 
 #include "screens/panels/BasePanel.h"
+#include "toolkit/RHTextureManager.h"
 
 namespace engine {
 class MenuItemToggle;
@@ -14,7 +15,6 @@ public:
         return engine::makeUnowned(new (std::nothrow) PausePanel,
                                    [](PausePanel* panel) { return panel->init(); });
     }
-    ~PausePanel() override;
 
     bool init() override;
 
@@ -35,4 +35,5 @@ private:
 
     Callback _resumeCallback;
     Callback _restartCallback;
+    RHHeldImages _heldImages;
 };
