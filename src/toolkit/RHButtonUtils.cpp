@@ -97,6 +97,17 @@ void addTaggedLabel(MenuItemImage* item, const ButtonText& style) {
     }
 }
 
+// The text's font size is `fontScale` of the button's height.
+MenuItemImage* withScaledLabel(MenuItemImage* item, const std::string& text, float fontScale,
+                               const Color4B& textColor, int outlineSize, const Color4B& outlineColor,
+                               const Vec2& placement, const std::string& fontFile) {
+    if (item != nullptr) {
+        const float fontSize = item->getContentSize().height * fontScale;
+        addTaggedLabel(item, {text, fontSize, textColor, outlineSize, outlineColor, placement, fontFile});
+    }
+    return item;
+}
+
 // Each state carries its own icon and label; the flash overlay goes on last so it covers both.
 MenuItemImage* makeFlashButton(const std::string& backgroundFrame, const std::string& flashFrame,
                                const std::string& disabledFrame, const ButtonIcon& icon, float fontScale,
@@ -207,13 +218,8 @@ MenuItemImage* RHButtonUtils::createNormalBtnWithLabel(
     const std::string& normalFrame, const std::string& selectedFrame, const std::string& text,
     float fontScale, const Color4B& textColor, int outlineSize, const Color4B& outlineColor,
     const Vec2& labelPlacement, const std::string& fontFile) {
-    MenuItemImage* item = createNormalBtn(normalFrame, selectedFrame, kNone);
-    if (item != nullptr) {
-        const float fontSize = item->getContentSize().height * fontScale;
-        addTaggedLabel(item,
-                       {text, fontSize, textColor, outlineSize, outlineColor, labelPlacement, fontFile});
-    }
-    return item;
+    return withScaledLabel(createNormalBtn(normalFrame, selectedFrame, kNone), text, fontScale, textColor,
+                           outlineSize, outlineColor, labelPlacement, fontFile);
 }
 
 MenuItemImage* RHButtonUtils::createScaleBtn(const std::string& frame, const std::string& disabledFrame) {
@@ -226,13 +232,8 @@ MenuItemImage* RHButtonUtils::createScaleBtnWithLabel(const std::string& frame, 
                                                       int outlineSize, const Color4B& outlineColor,
                                                       const Vec2& labelPlacement,
                                                       const std::string& fontFile) {
-    MenuItemImage* item = createScaleBtn(frame, kNone);
-    if (item != nullptr) {
-        const float fontSize = item->getContentSize().height * fontScale;
-        addTaggedLabel(item,
-                       {text, fontSize, textColor, outlineSize, outlineColor, labelPlacement, fontFile});
-    }
-    return item;
+    return withScaledLabel(createScaleBtn(frame, kNone), text, fontScale, textColor, outlineSize,
+                           outlineColor, labelPlacement, fontFile);
 }
 
 MenuItemImage* RHButtonUtils::createColorScaleBtn(const std::string& frame, const Color3B& tint,
@@ -248,13 +249,8 @@ MenuItemImage* RHButtonUtils::createColorScaleBtnWithLabel(const std::string& fr
                                                            const Color4B& outlineColor,
                                                            const Vec2& labelPlacement,
                                                            const std::string& fontFile) {
-    MenuItemImage* item = createColorScaleBtn(frame, tint, kColorScaleDisabledTint);
-    if (item != nullptr) {
-        const float fontSize = item->getContentSize().height * fontScale;
-        addTaggedLabel(item,
-                       {text, fontSize, textColor, outlineSize, outlineColor, labelPlacement, fontFile});
-    }
-    return item;
+    return withScaledLabel(createColorScaleBtn(frame, tint, kColorScaleDisabledTint), text, fontScale,
+                           textColor, outlineSize, outlineColor, labelPlacement, fontFile);
 }
 
 MenuItemImage* RHButtonUtils::create9SpriteBtn(const std::string& frame, const Size& size,
