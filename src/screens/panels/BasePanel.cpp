@@ -43,6 +43,13 @@ void BasePanel::onKeyBackHandle() {
     removePanel();
 }
 
+void BasePanel::addCentredBody(engine::Node* body) {
+    const engine::Size window = engine::Director::getInstance()->getWinSize();
+    body->setPosition(window.width * 0.5f, window.height * 0.5f);
+    addChild(body);
+    _body = body;
+}
+
 void BasePanel::showPanel() {
     engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
     if (scene == nullptr) {

@@ -45,6 +45,9 @@ protected:
     BasePanel() = default;
     ~BasePanel() override = default;
 
+    // Makes `body` the panel's board, centred on the window.
+    void addCentredBody(engine::Node* body);
+
     // The animated board, a child of the panel.
     engine::Node* _body = nullptr;
 

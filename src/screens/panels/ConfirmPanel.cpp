@@ -1,6 +1,5 @@
 #include "screens/panels/ConfirmPanel.h"
 
-#include "engine/app/Director.h"
 #include "engine/base/Unowned.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Sprite.h"
@@ -29,16 +28,13 @@ bool ConfirmPanel::initPanel(const std::string& confirmKey, const std::string& c
     if (!BasePanel::init()) {
         return false;
     }
-    const engine::Size window = engine::Director::getInstance()->getWinSize();
     engine::Sprite* body = engine::Sprite::createWithSpriteFrameName("bg_prompt.png");
     engine::MenuItemImage* confirm = answerButton(confirmKey);
     engine::MenuItemImage* cancel = answerButton(cancelKey);
     if (body == nullptr || confirm == nullptr || cancel == nullptr) {
         return false;
     }
-    body->setPosition(window.width * 0.5f, window.height * 0.5f);
-    addChild(body);
-    _body = body;
+    addCentredBody(body);
     const engine::Size board = body->getContentSize();
 
     _messageLabel = RHLabelUtils::createLabelWithFontSize("", board.width * 0.06f);

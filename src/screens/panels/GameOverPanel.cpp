@@ -51,7 +51,6 @@ bool GameOverPanel::init() {
     if (!BasePanel::init()) {
         return false;
     }
-    const engine::Size window = engine::Director::getInstance()->getWinSize();
     engine::Sprite* body = engine::Sprite::create(kPanelImage);
     engine::MenuItemImage* again = RHButtonUtils::createFlashBtnWithLabel(
         "btn_long_nor.png", "btn_long_flash.png", text("str_play_again"), 0.38f, Color4B(254, 245, 236, 255),
@@ -59,9 +58,7 @@ bool GameOverPanel::init() {
     if (body == nullptr || again == nullptr) {
         return false;
     }
-    body->setPosition(window.width * 0.5f, window.height * 0.5f);
-    addChild(body);
-    _body = body;
+    addCentredBody(body);
     const engine::Size board = body->getContentSize();
 
     engine::Label* title = RHLabelUtils::createLabelWithSizeColorAndOutline(

@@ -37,7 +37,6 @@ bool PausePanel::init() {
     if (!BasePanel::init()) {
         return false;
     }
-    const engine::Size window = engine::Director::getInstance()->getWinSize();
     engine::Sprite* body = engine::Sprite::create(kPanelImage);
     engine::MenuItemImage* resume = longButton("str_continue");
     engine::MenuItemImage* restart = longButton("str_restart");
@@ -46,9 +45,7 @@ bool PausePanel::init() {
     if (body == nullptr || resume == nullptr || restart == nullptr || home == nullptr || sound == nullptr) {
         return false;
     }
-    body->setPosition(window.width * 0.5f, window.height * 0.5f);
-    addChild(body);
-    _body = body;
+    addCentredBody(body);
     const engine::Size board = body->getContentSize();
 
     engine::Label* title = RHLabelUtils::createLabelWithSizeColorAndOutline(
