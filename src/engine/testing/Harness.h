@@ -4,6 +4,11 @@
 #include <vector>
 
 #include "engine/app/Application.h"
+// Tests reach the running scene, its nodes and their labels through the harness alone.
+#include "engine/app/Director.h"
+#include "engine/nodes/Label.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
 
 namespace engine::testing {
 
