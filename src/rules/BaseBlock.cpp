@@ -10,8 +10,7 @@
 #include "toolkit/RHAnimationManager.h"
 
 BaseBlock* BaseBlock::create() {
-    return engine::makeUnowned(new (std::nothrow) BaseBlock(),
-                               [](BaseBlock* object) { return object->init(); });
+    return engine::makeUnownedInit(new (std::nothrow) BaseBlock());
 }
 
 BaseBlock::~BaseBlock() = default;

@@ -35,8 +35,7 @@ void BlockList::push_back(BaseBlock* block) {
 }
 
 BaseBlockGroup* BaseBlockGroup::create() {
-    return engine::makeUnowned(new (std::nothrow) BaseBlockGroup(),
-                               [](BaseBlockGroup* object) { return object->init(); });
+    return engine::makeUnownedInit(new (std::nothrow) BaseBlockGroup());
 }
 
 BaseBlockGroup::~BaseBlockGroup() = default;

@@ -11,9 +11,7 @@
 template <class Shape>
 class BlockShape : public BaseBlockGroup {
 public:
-    static Shape* create() {
-        return engine::makeUnowned(new (std::nothrow) Shape(), [](Shape* shape) { return shape->init(); });
-    }
+    static Shape* create() { return engine::makeUnownedInit(new (std::nothrow) Shape()); }
 
     // A fresh piece of the same shape, brought into this one's rotation, position and state.
     BaseBlockGroup* copyGroup() override {

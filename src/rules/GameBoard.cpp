@@ -11,8 +11,7 @@
 #include "toolkit/RHSoundEngine.h"
 
 GameBoard* GameBoard::create() {
-    return engine::makeUnowned(new (std::nothrow) GameBoard(),
-                               [](GameBoard* object) { return object->init(); });
+    return engine::makeUnownedInit(new (std::nothrow) GameBoard());
 }
 
 GameBoard::~GameBoard() = default;

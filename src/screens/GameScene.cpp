@@ -7,8 +7,7 @@
 #include "screens/game/GameLayer.h"
 
 GameScene* GameScene::create() {
-    return engine::makeUnowned(new (std::nothrow) GameScene,
-                               [](GameScene* object) { return object->init(); });
+    return engine::makeUnownedInit(new (std::nothrow) GameScene);
 }
 
 GameScene::GameScene() {

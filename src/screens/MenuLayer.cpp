@@ -49,8 +49,7 @@ void replaceWithGame() {
 }  // namespace
 
 MenuLayer* MenuLayer::create() {
-    return engine::makeUnowned(new (std::nothrow) MenuLayer,
-                               [](MenuLayer* object) { return object->init(); });
+    return engine::makeUnownedInit(new (std::nothrow) MenuLayer);
 }
 
 bool MenuLayer::init() {

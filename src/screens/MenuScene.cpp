@@ -8,8 +8,7 @@
 #include "toolkit/RHTextureManager.h"
 
 MenuScene* MenuScene::create() {
-    return engine::makeUnowned(new (std::nothrow) MenuScene,
-                               [](MenuScene* object) { return object->init(); });
+    return engine::makeUnownedInit(new (std::nothrow) MenuScene);
 }
 
 MenuScene::MenuScene() {

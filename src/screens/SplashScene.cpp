@@ -34,8 +34,7 @@ engine::Label* splashLabel(const std::string& text, float fontSize, const engine
 }  // namespace
 
 SplashScene* SplashScene::create() {
-    return engine::makeUnowned(new (std::nothrow) SplashScene,
-                               [](SplashScene* object) { return object->init(); });
+    return engine::makeUnownedInit(new (std::nothrow) SplashScene);
 }
 
 SplashScene::~SplashScene() {

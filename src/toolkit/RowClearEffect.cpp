@@ -11,8 +11,7 @@
 #include "engine/nodes/Sprite.h"
 
 RowClearEffect* RowClearEffect::create() {
-    return engine::makeUnowned(new (std::nothrow) RowClearEffect(),
-                               [](RowClearEffect* object) { return object->init(); });
+    return engine::makeUnownedInit(new (std::nothrow) RowClearEffect());
 }
 
 RowClearEffect::~RowClearEffect() = default;

@@ -17,10 +17,7 @@ using engine::Node;
 // The smallest real panel: a body to animate.
 class BoardPanel : public BasePanel {
 public:
-    static BoardPanel* create() {
-        return engine::makeUnowned(new (std::nothrow) BoardPanel,
-                                   [](BoardPanel* panel) { return panel->init(); });
-    }
+    static BoardPanel* create() { return engine::makeUnownedInit(new (std::nothrow) BoardPanel); }
     bool init() override {
         if (!BasePanel::init()) {
             return false;

@@ -25,4 +25,10 @@ T* makeUnowned(T* object) {
     return makeUnowned(object, [](T*) { return true; });
 }
 
+// The common case: the set-up is the object's own init().
+template <class T>
+T* makeUnownedInit(T* object) {
+    return makeUnowned(object, [](T* created) { return created->init(); });
+}
+
 }  // namespace engine

@@ -6,7 +6,7 @@
 namespace engine {
 
 Layer* Layer::create() {
-    return makeUnowned(new (std::nothrow) Layer, [](Layer* layer) { return layer->init(); });
+    return makeUnownedInit(new (std::nothrow) Layer);
 }
 
 Layer::Layer() {

@@ -17,7 +17,7 @@ const char* const kUpdateKey = "__update";
 }  // namespace
 
 Node* Node::create() {
-    return makeUnowned(new (std::nothrow) Node, [](Node* node) { return node->init(); });
+    return makeUnownedInit(new (std::nothrow) Node);
 }
 
 Node::Node() = default;

@@ -6,7 +6,7 @@
 namespace engine {
 
 Scene* Scene::create() {
-    return makeUnowned(new (std::nothrow) Scene, [](Scene* scene) { return scene->init(); });
+    return makeUnownedInit(new (std::nothrow) Scene);
 }
 
 Scene::Scene() {

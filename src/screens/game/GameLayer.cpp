@@ -52,8 +52,7 @@ engine::MenuItemImage* smallButton(const std::string& icon) {
 }  // namespace
 
 GameLayer* GameLayer::create() {
-    return engine::makeUnowned(new (std::nothrow) GameLayer,
-                               [](GameLayer* object) { return object->init(); });
+    return engine::makeUnownedInit(new (std::nothrow) GameLayer);
 }
 
 bool GameLayer::init() {

@@ -16,8 +16,7 @@ constexpr const char* kRepeatKey = "longPressLoop";
 
 LongPressButton* LongPressButton::create(engine::Sprite* normalSprite, engine::Sprite* pressedSprite,
                                          const Callback& callback) {
-    return engine::makeUnowned(new (std::nothrow) LongPressButton(normalSprite, pressedSprite, callback),
-                               [](LongPressButton* button) { return button->init(); });
+    return engine::makeUnownedInit(new (std::nothrow) LongPressButton(normalSprite, pressedSprite, callback));
 }
 
 LongPressButton::LongPressButton(engine::Sprite* normal, engine::Sprite* pressed, const Callback& callback)

@@ -18,10 +18,7 @@ public:
     static constexpr float kPopDuration = 0.15f;
     static constexpr engine::Color4B kBackdropColor{0, 0, 0, 180};
 
-    static BasePanel* create() {
-        return engine::makeUnowned(new (std::nothrow) BasePanel,
-                                   [](BasePanel* panel) { return panel->init(); });
-    }
+    static BasePanel* create() { return engine::makeUnownedInit(new (std::nothrow) BasePanel); }
 
     bool init() override;
     void onEnter() override;

@@ -13,10 +13,7 @@ class GameOverPanel : public BasePanel {
 public:
     static constexpr int kEffectZOrder = 999;
 
-    static GameOverPanel* create() {
-        return engine::makeUnowned(new (std::nothrow) GameOverPanel,
-                                   [](GameOverPanel* panel) { return panel->init(); });
-    }
+    static GameOverPanel* create() { return engine::makeUnownedInit(new (std::nothrow) GameOverPanel); }
 
     bool init() override;
 

@@ -24,10 +24,7 @@ public:
     static constexpr float kPageGap = 80;
     static constexpr engine::Color4B kBodyColor{124, 74, 55, 255};
 
-    static HelpPanel* create() {
-        return engine::makeUnowned(new (std::nothrow) HelpPanel,
-                                   [](HelpPanel* panel) { return panel->init(); });
-    }
+    static HelpPanel* create() { return engine::makeUnownedInit(new (std::nothrow) HelpPanel); }
     ~HelpPanel() override;
 
     bool init() override;

@@ -13,8 +13,7 @@
 #include "toolkit/RHLabelUtils.h"
 
 MessageToast* MessageToast::create() {
-    return engine::makeUnowned(new (std::nothrow) MessageToast,
-                               [](MessageToast* object) { return object->init(); });
+    return engine::makeUnownedInit(new (std::nothrow) MessageToast);
 }
 
 void MessageToast::setData(const std::string& text, float duration) {

@@ -11,10 +11,7 @@ class MenuItemToggle;
 // handed back through callbacks; home and sound are handled here.
 class PausePanel : public BasePanel {
 public:
-    static PausePanel* create() {
-        return engine::makeUnowned(new (std::nothrow) PausePanel,
-                                   [](PausePanel* panel) { return panel->init(); });
-    }
+    static PausePanel* create() { return engine::makeUnownedInit(new (std::nothrow) PausePanel); }
 
     bool init() override;
 
