@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "engine/base/Unowned.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/textures/SpriteFrame.h"
 #include "engine/textures/SpriteFrameCache.h"
@@ -10,52 +11,35 @@
 
 namespace engine {
 
-namespace {
-
-template <class Init>
-Sprite* make(Sprite* sprite, Init init) {
-    if (!sprite) {
-        return nullptr;
-    }
-    if (!init(sprite)) {
-        delete sprite;
-        return nullptr;
-    }
-    sprite->autorelease();
-    return sprite;
-}
-
-}  // namespace
-
 Sprite* Sprite::create() {
-    return make(new (std::nothrow) Sprite(), [](Sprite* s) { return s->init(); });
+    return makeUnownedInit(new (std::nothrow) Sprite());
 }
 
 Sprite* Sprite::create(const std::string& file) {
-    return make(new (std::nothrow) Sprite(), [&](Sprite* s) { return s->initWithFile(file); });
+    return makeUnowned(new (std::nothrow) Sprite(), [&](Sprite* s) { return s->initWithFile(file); });
 }
 
 Sprite* Sprite::create(const std::string& file, const Rect& rect) {
-    return make(new (std::nothrow) Sprite(), [&](Sprite* s) {
+    return makeUnowned(new (std::nothrow) Sprite(), [&](Sprite* s) {
         return s->initWithTexture(TextureCache::getInstance()->addImage(file), rect, false);
     });
 }
 
 Sprite* Sprite::createWithTexture(Texture2D* texture) {
-    return make(new (std::nothrow) Sprite(), [&](Sprite* s) { return s->initWithTexture(texture); });
+    return makeUnowned(new (std::nothrow) Sprite(), [&](Sprite* s) { return s->initWithTexture(texture); });
 }
 
 Sprite* Sprite::createWithTexture(Texture2D* texture, const Rect& rect, bool rotated) {
-    return make(new (std::nothrow) Sprite(),
-                [&](Sprite* s) { return s->initWithTexture(texture, rect, rotated); });
+    return makeUnowned(new (std::nothrow) Sprite(),
+                       [&](Sprite* s) { return s->initWithTexture(texture, rect, rotated); });
 }
 
 Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame) {
-    return make(new (std::nothrow) Sprite(), [&](Sprite* s) { return s->initWithSpriteFrame(frame); });
+    return makeUnowned(new (std::nothrow) Sprite(), [&](Sprite* s) { return s->initWithSpriteFrame(frame); });
 }
 
 Sprite* Sprite::createWithSpriteFrameName(const std::string& name) {
-    return make(new (std::nothrow) Sprite(), [&](Sprite* s) {
+    return makeUnowned(new (std::nothrow) Sprite(), [&](Sprite* s) {
         return s->initWithSpriteFrame(SpriteFrameCache::getInstance()->getSpriteFrameByName(name));
     });
 }
