@@ -1,30 +1,19 @@
 #pragma once
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/testing/TemporaryDir.h"
 
 namespace bvtest {
 
 // A fresh directory, removed with everything in it when the test ends.
 class ScratchDir {
 public:
-    ScratchDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "brickvale-files-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr) {
-            _path = pattern + "/";
-        }
-    }
-    ~ScratchDir() {
-        std::error_code ignored;
-        std::filesystem::remove_all(_path, ignored);
-    }
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
+    ScratchDir() : _dir("files"), _path(_dir.path().empty() ? std::string() : _dir.path() + "/") {}
 
     // With a trailing '/'.
     const std::string& path() const { return _path; }
@@ -43,6 +32,7 @@ public:
     }
 
 private:
+    engine::testing::TemporaryDir _dir;
     std::string _path;
 };
 

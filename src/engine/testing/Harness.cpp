@@ -1,6 +1,5 @@
 #include "engine/testing/Harness.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 
@@ -16,6 +15,7 @@
 #include "engine/files/Device.h"
 #include "engine/files/FileUtils.h"
 #include "engine/files/UserDefault.h"
+#include "engine/testing/TemporaryDir.h"
 #include "engine/text/FontCache.h"
 #include "engine/textures/SpriteFrameCache.h"
 #include "engine/textures/TextureCache.h"
@@ -25,15 +25,6 @@ namespace engine::testing {
 namespace {
 
 constexpr float kStep = 1.0f / 60;
-
-std::string makeTemporaryDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "brickvale-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) {
-        engine::log("Harness: cannot create a temporary directory");
-        return std::string();
-    }
-    return pattern;
-}
 
 EventDispatcher& dispatcher() {
     return *Director::getInstance()->getEventDispatcher();
@@ -50,7 +41,10 @@ Harness::Harness(const HarnessOptions& options) {
 
     std::string dataDir = options.dataDir;
     if (dataDir.empty()) {
-        _temporaryDir = makeTemporaryDir();
+        _temporaryDir = makeTemporaryDir("harness");
+        if (_temporaryDir.empty()) {
+            engine::log("Harness: cannot create a temporary directory");
+        }
         dataDir = _temporaryDir;
     }
     FileUtils* files = FileUtils::getInstance();

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -10,6 +9,7 @@
 #include "engine/files/Device.h"
 #include "engine/files/FileUtils.h"
 #include "engine/files/UserDefault.h"
+#include "engine/testing/TemporaryDir.h"
 #include "engine/textures/SpriteFrameCache.h"
 #include "engine/textures/TextureCache.h"
 
@@ -18,22 +18,10 @@ namespace toolkittest {
 // A fresh directory, removed with everything in it when the test ends.
 class ScratchDir {
 public:
-    explicit ScratchDir(const char* tag) {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / ("brickvale-" + std::string(tag) + "-XXXXXX")).string();
-        if (mkdtemp(pattern.data()) != nullptr) {
-            _path = pattern;
-        }
-    }
-    ~ScratchDir() {
-        std::error_code ignored;
-        std::filesystem::remove_all(_path, ignored);
-    }
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
+    explicit ScratchDir(const char* tag) : _dir(tag) {}
 
-    const std::string& path() const { return _path; }
-    std::string file(const std::string& relative) const { return _path + "/" + relative; }
+    const std::string& path() const { return _dir.path(); }
+    std::string file(const std::string& relative) const { return path() + "/" + relative; }
     void write(const std::string& relative, const std::string& contents) const {
         const std::filesystem::path target = file(relative);
         std::filesystem::create_directories(target.parent_path());
@@ -42,7 +30,7 @@ public:
     bool exists(const std::string& relative) const { return std::filesystem::exists(file(relative)); }
 
 private:
-    std::string _path;
+    engine::testing::TemporaryDir _dir;
 };
 
 // The engine's file, settings and cache singletons pointed at an asset folder and a data folder of
