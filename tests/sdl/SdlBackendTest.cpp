@@ -20,6 +20,7 @@
 #include "engine/events/Touch.h"
 #include "engine/nodes/LayerColor.h"
 #include "engine/scene/Scene.h"
+#include "support/RgbaImage.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -279,11 +280,8 @@ TEST_F(SdlBackendTest, ChangedFramesAreShownAndCapturedUnchangedOnesSkipped) {
     const std::string path = dir_.path() + "/frame.png";
     std::string error;
     ASSERT_TRUE(backend_->saveScreenshot(path, error)) << error;
-    SDL_Surface* loaded = IMG_Load(path.c_str());
-    ASSERT_NE(loaded, nullptr) << IMG_GetError();
-    SDL_Surface* image = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    ASSERT_NE(image, nullptr);
+    SDL_Surface* image = bvtest::loadRgbaImage(path);
+    ASSERT_NE(image, nullptr) << IMG_GetError();
     EXPECT_EQ(image->w, 450);
     EXPECT_EQ(image->h, 800);
     struct Probe {

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "engine/backend/sdl/SdlWindow.h"
+#include "support/RgbaImage.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -65,11 +66,8 @@ TEST(SdlWindowTest, PngHoldsTheBackBufferTopRowFirst) {
     std::string error;
     ASSERT_TRUE(window->saveBackBufferPng(path, error)) << error;
 
-    SDL_Surface* loaded = IMG_Load(path.c_str());
-    ASSERT_NE(loaded, nullptr) << IMG_GetError();
-    SDL_Surface* image = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    ASSERT_NE(image, nullptr);
+    SDL_Surface* image = bvtest::loadRgbaImage(path);
+    ASSERT_NE(image, nullptr) << IMG_GetError();
     EXPECT_EQ(image->w, 120);
     EXPECT_EQ(image->h, 200);
     struct Probe {
