@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "GameWorld.h"
+#include "engine/events/EventDispatcher.h"
 #include "engine/files/UserDefault.h"
 #include "engine/nodes/Label.h"
 #include "screens/GameScene.h"
@@ -174,6 +175,83 @@ TEST_F(GameFlowTest, RefusingToContinueErasesTheStoredGameAndStaysOnTheMenu) {
     EXPECT_EQ(panelCount(), 0);
     tapPlay();
     EXPECT_NE(game(), nullptr) << "the next Play asks nothing";
+}
+
+// Continue, pause, home, then Restart to the question and Play: the new game owes nothing to the old.
+TEST_F(GameFlowTest, NewGameAfterRefusingToContinueStartsFromTheFirstNumbers) {
+    helpAlreadySeen();
+    GameData::getInstance()->setInCompleteGame("380=5=45=0-0-1#");
+    launch();
+    tapPlay();
+    harness.advance(0.3f);
+    tapNode(itemsIn(openPanel<ConfirmPanel>())[0]);
+    harness.advance(0.15f);
+    ASSERT_EQ(board()->getGameState(), GAME_STATE_PLAYING);
+    ASSERT_EQ(LevelData::getInstance()->getScore(), 380);
+    ASSERT_EQ(LevelData::getInstance()->getDifficulty(), 5);
+
+    tapAt(pauseButtonPlace());
+    harness.advance(0.3f);
+    tapNode(itemsIn(openPanel<PausePanel>())[2]);  // home
+    ASSERT_NE(menu(), nullptr);
+    tapPlay();
+    harness.advance(0.3f);
+    tapNode(itemsIn(openPanel<ConfirmPanel>())[1]);  // restart
+    harness.advance(0.3f);
+    ASSERT_FALSE(GameData::getInstance()->isExistIncompleteGame());
+    tapPlay();
+    harness.advance(0.15f);
+    ASSERT_EQ(board()->getGameState(), GAME_STATE_PLAYING);
+
+    const LevelData* level = LevelData::getInstance();
+    EXPECT_EQ(level->getScore(), 0);
+    EXPECT_EQ(level->getDifficulty(), 1);
+    EXPECT_EQ(level->getRemoveRowCount(), 0);
+    EXPECT_EQ(level->getMoveARowTime(), 1.0f);
+    EXPECT_FALSE(level->getIsRevived());
+    EXPECT_EQ(game()->getScoreLabel()->getString(), "0");
+    EXPECT_EQ(game()->getLevelLabel()->getString(), "1");
+}
+
+// A press on the pause or help button that begins during the fill and ends once the game-over panel
+// is up, then the P key: the lost game stays lost under its one panel.
+TEST_F(GameFlowTest, PressHeldThroughTheEndOfTheFillOpensNothingOverTheLostGame) {
+    helpAlreadySeen();
+    launch();
+    tapPlay();
+    harness.advance(0.15f);
+    struct Button {
+        const char* name;
+        engine::Vec2 place;
+    };
+    for (const Button& button : {Button{"pause", pauseButtonPlace()}, Button{"help", helpButtonPlace()}}) {
+        SCOPED_TRACE(button.name);
+        ASSERT_EQ(board()->getGameState(), GAME_STATE_PLAYING);
+        ASSERT_TRUE(dropUntilOverflow());
+        harness.advance(2.3f);
+        ASSERT_EQ(board()->getGameState(), GAME_STATE_OVER_ANIMATION);
+        harness.touchDown(button.place.x, button.place.y);
+        harness.advance(0.4f);
+        ASSERT_NE(openPanel<GameOverPanel>(), nullptr);
+        harness.touchUp(button.place.x, button.place.y);
+        harness.frame();
+        engine::EventDispatcher* keys = engine::Director::getInstance()->getEventDispatcher();
+        keys->keyPressed(engine::KeyCode::P);
+        keys->keyReleased(engine::KeyCode::P);
+        harness.advance(1.0f);
+
+        EXPECT_EQ(panelCount(), 1);
+        EXPECT_NE(openPanel<GameOverPanel>(), nullptr);
+        EXPECT_FALSE(game()->getIsPaused());
+        EXPECT_EQ(board()->getGameState(), GAME_STATE_OVER);
+        EXPECT_EQ(board()->getCurrentGroup(), nullptr);
+
+        // The back key reaches the game-over panel, which plays again.
+        harness.back();
+        harness.advance(0.5f);
+        EXPECT_EQ(panelCount(), 0);
+        EXPECT_FALSE(game()->getIsGameOver());
+    }
 }
 
 }  // namespace

@@ -216,4 +216,29 @@ TEST_F(ReviveFlowTest, CancellingTheOfferEndsTheGame) {
     EXPECT_EQ(panelCount(), 1);
 }
 
+// A revived game left through the menu, refused to the continue question: the next one may be revived.
+TEST_F(ReviveFlowTest, NewGameAfterARevivedOneIsOfferedTheReviveAgain) {
+    overflowWithAdvertisementReady();
+    acceptOffer();
+    Java_com_pelorin_shelfkit_PlatformHandler_rewardAdHandle(nullptr, nullptr, JNI_TRUE);
+    ASSERT_TRUE(LevelData::getInstance()->getIsRevived());
+    harness.advance(0.3f);
+    tapAt(pauseButtonPlace());
+    harness.advance(0.3f);
+    tapNode(itemsIn(openPanel<PausePanel>())[2]);  // home
+    tapPlay();
+    harness.advance(0.3f);
+    tapNode(itemsIn(openPanel<ConfirmPanel>())[1]);  // restart
+    harness.advance(0.3f);
+    tapPlay();
+    harness.advance(0.15f);
+    EXPECT_FALSE(LevelData::getInstance()->getIsRevived());
+
+    Java_com_pelorin_shelfkit_PlatformHandler_rewardAdReady(nullptr, nullptr, JNI_TRUE);
+    ASSERT_TRUE(dropUntilOverflow());
+    EXPECT_EQ(board()->getGameState(), GAME_STATE_WAIT_REVIVE);
+    harness.advance(0.2f);
+    EXPECT_NE(openPanel<ConfirmPanel>(), nullptr);
+}
+
 }  // namespace

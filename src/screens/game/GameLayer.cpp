@@ -62,6 +62,9 @@ bool GameLayer::init() {
     const engine::Size window = engine::Director::getInstance()->getWinSize();
     addFullScreenBackground("imgs/game_bg.png");
 
+    // Whichever way the player came back, a game begins from the first numbers; a continued one
+    // restores its own from the record when the board is set up.
+    LevelData::getInstance()->resetData();
     board = GameBoard::create();
     if (board == nullptr) {
         return false;

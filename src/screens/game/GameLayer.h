@@ -85,6 +85,8 @@ private:
     void addPlates(const engine::Size& window, float boardY);
     void removePreview();
     void resumeFromPanel();
+    // The game is lost for good: no panel pauses or resumes it any more.
+    bool isFinished() const;
     // The answer of the rewarded advertisement of the revive.
     void onRewardResult();
     // The revive's advertisement has been asked for and its answer not yet taken.

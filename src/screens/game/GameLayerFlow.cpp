@@ -34,6 +34,9 @@ void GameLayer::restartGame() {
 
 void GameLayer::resumeFromPanel() {
     isPaused = false;
+    if (isFinished()) {
+        return;
+    }
     if (!isStarted) {
         // Paused before the start: the board waits for it again, and a start that fell due meanwhile
         // comes now.
@@ -51,6 +54,10 @@ void GameLayer::resumeFromPanel() {
         return;
     }
     board->resumeGame();
+}
+
+bool GameLayer::isFinished() const {
+    return isGameOver || board->getGameState() == GAME_STATE_OVER;
 }
 
 bool GameLayer::isWaitingForReward() const {
@@ -88,7 +95,8 @@ void GameLayer::checkGameHelp(float) {
 
 void GameLayer::onPause(engine::Ref*) {
     RHSoundEngine::getInstance()->playEffect(kButtonSound);
-    if (isPaused) {
+    // A press held through the end of the fill lands on a lost game: there is nothing to pause.
+    if (isPaused || isFinished()) {
         return;
     }
     PausePanel* panel = PausePanel::create();
@@ -104,7 +112,7 @@ void GameLayer::onPause(engine::Ref*) {
 
 void GameLayer::onHelp(engine::Ref*) {
     RHSoundEngine::getInstance()->playEffect(kButtonSound);
-    if (isPaused) {
+    if (isPaused || isFinished()) {
         return;
     }
     HelpPanel* help = HelpPanel::create();
