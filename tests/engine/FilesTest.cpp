@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <string>
@@ -75,6 +76,10 @@ TEST_F(FilesTest, ReadsHandWrittenPropertyListWithIndentation) {
     <integer>99999999999</integer>
     <key>tiny</key>
     <integer>-99999999999</integer>
+    <key>far</key>
+    <real>1e300</real>
+    <key>undefined</key>
+    <real>nan</real>
     <key>pages</key>
     <array>
         <string>one</string>
@@ -84,9 +89,11 @@ TEST_F(FilesTest, ReadsHandWrittenPropertyListWithIndentation) {
 </plist>
 )");
     const ValueMap map = files()->getValueMapFromFile("strings/table.plist");
-    ASSERT_EQ(map.size(), 7u);
+    ASSERT_EQ(map.size(), 9u);
     EXPECT_EQ(map.at("huge").asInt(), std::numeric_limits<int>::max());  // saturated, not wrapped
     EXPECT_EQ(map.at("tiny").asInt(), std::numeric_limits<int>::min());
+    EXPECT_EQ(map.at("far").asInt(), std::numeric_limits<int>::max());
+    EXPECT_EQ(map.at("undefined").asInt(), 0);
     EXPECT_EQ(map.at("title").asString(), "Game over");
     EXPECT_EQ(map.at("score").asInt(), 1200);
     EXPECT_EQ(map.at("score").asString(), "1200");  // non-string values have a text form
@@ -259,6 +266,35 @@ TEST(FilesValueTest, ConversionsBetweenTypes) {
     }
     EXPECT_TRUE(Value(5).asValueMap().empty());
     EXPECT_TRUE(Value("x").asValueVector().empty());
+}
+
+// Reals and numeric texts beyond the int range read as its nearest end, as integers do; NaN reads as 0.
+TEST(FilesValueTest, IntegerReadingSaturatesOutOfRangeNumbers) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    const struct {
+        const char* name;
+        Value value;
+        int asInt;
+    } cases[] = {
+        {"huge real", Value(1e300), kMax},
+        {"huge negative real", Value(-1e300), kMin},
+        {"infinity", Value(std::numeric_limits<double>::infinity()), kMax},
+        {"just above the range", Value(2147483648.0), kMax},
+        {"just below the range", Value(-2147483649.0), kMin},
+        {"largest int as a real", Value(2147483647.0), kMax},
+        {"real inside the range", Value(-2147483647.5), -2147483647},
+        {"nan", Value(std::nan("")), 0},
+        {"huge float", Value(3e38f), kMax},
+        {"nan float", Value(std::numeric_limits<float>::quiet_NaN()), 0},
+        {"long text", Value("99999999999"), kMax},
+        {"long negative text", Value("-99999999999"), kMin},
+        {"text beyond any integer", Value("123456789012345678901234567890"), kMax},
+        {"largest int as text", Value("2147483647"), kMax},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.value.asInt(), c.asInt) << c.name;
+    }
 }
 
 TEST(FilesValueTest, CopiesAreDeepAndMovesLeaveNone) {

@@ -1,8 +1,11 @@
 #include "engine/files/Value.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 namespace engine {
 
@@ -28,6 +31,24 @@ std::string shortestText(double v, int maxDigits) {
         }
     }
     return buffer;
+}
+
+// Stored settings are outside input: numbers beyond the int range read as its nearest end, NaN as 0.
+int saturatedInt(double v) {
+    if (std::isnan(v)) {
+        return 0;
+    }
+    if (v <= double(std::numeric_limits<int>::min())) {
+        return std::numeric_limits<int>::min();
+    }
+    if (v >= double(std::numeric_limits<int>::max())) {
+        return std::numeric_limits<int>::max();
+    }
+    return int(v);
+}
+
+int saturatedInt(long long v) {
+    return int(std::clamp<long long>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 }  // namespace
@@ -98,13 +119,13 @@ int Value::asInt() const {
         case Type::INTEGER:
             return _number._int;
         case Type::FLOAT:
-            return int(_number._float);
+            return saturatedInt(double(_number._float));
         case Type::DOUBLE:
-            return int(_number._double);
+            return saturatedInt(_number._double);
         case Type::BOOLEAN:
             return _number._bool ? 1 : 0;
         case Type::STRING:
-            return int(std::strtol(_string.c_str(), nullptr, 10));
+            return saturatedInt(std::strtoll(_string.c_str(), nullptr, 10));
         default:
             return 0;
     }
