@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "JvmTestSupport.h"
+#include "LocalReferenceCount.h"
 #include "RecordingListener.h"
 #include "engine/base/Log.h"
 #include "engine/jni/JavaBridge.h"
@@ -267,42 +268,50 @@ TEST_F(BridgeTest, MissingMethodsGiveTheDefault) {
     EXPECT_NE(log[4].find("com/pelorin/shelfkit/Absent"), std::string::npos) << log[4];
 }
 
-// JNI checking reports a local frame that holds more references than it planned for.
+// Every reference the bridge makes it deletes: counted through the VM's own function table, over many
+// calls, answers and failures.
 TEST_F(BridgeTest, CallsLeaveNoLocalReferencesBehind) {
     JNIEnv* env = engine::jni::getEnv();
-    const auto inSmallFrame = [env](const auto& body) {
-        ASSERT_EQ(env->PushLocalFrame(8), 0);
-        body();
-        env->PopLocalFrame(nullptr);
-    };
-    // The check itself sees a leak.
-    inSmallFrame([env] {
+    answerText("getGameAgeStr", "12+");
+    ASSERT_EQ(env->PushLocalFrame(64), 0);
+    {
+        LocalReferenceCount count;
+        ASSERT_TRUE(count.isActive());
+        // The count itself sees a leak, and a frame popped takes its references with it.
         jclass type = env->FindClass(kClass);
         for (int i = 0; i < 40; ++i) {
             env->NewLocalRef(type);
         }
-        env->GetVersion();
-    });
-    EXPECT_NE(takeJavaVMOutput().find("JNI local refs"), std::string::npos);
+        EXPECT_EQ(count.alive(), 41);
+        ASSERT_EQ(env->PushLocalFrame(4), 0);
+        env->NewLocalRef(type);
+        env->PopLocalFrame(nullptr);
+        EXPECT_EQ(count.alive(), 41);
+        ASSERT_EQ(env->PushLocalFrame(64), 0);
+        env->DeleteLocalRef(type);
+        EXPECT_EQ(count.alive(), 40);
+        env->PopLocalFrame(nullptr);
+    }
+    env->PopLocalFrame(nullptr);
 
-    answerText("getGameAgeStr", "12+");
-    inSmallFrame([] {
-        for (int i = 0; i < 50; ++i) {
-            for (const Flag& flag : kFlags) {
-                flag.ask();
-            }
-            for (const Text& text : kTexts) {
-                text.ask();
-            }
-            PlatformHandler::setBannerAdVisible(true);
-            callStaticStringMethod(kClass, "join", "(Ljava/lang/String;ZI)Ljava/lang/String;", "a", false, i);
+    LocalReferenceCount count;
+    ASSERT_TRUE(count.isActive());
+    for (int i = 0; i < 200; ++i) {
+        for (const Flag& flag : kFlags) {
+            flag.ask();
         }
-        failWith("getGameAgeStr", "again");
-        for (int i = 0; i < 20; ++i) {
-            PlatformHandler::getGameAgeStr();
+        for (const Text& text : kTexts) {
+            text.ask();
         }
-        engine::jni::getEnv()->GetVersion();
-    });
+        PlatformHandler::setBannerAdVisible(true);
+        callStaticStringMethod(kClass, "join", "(Ljava/lang/String;ZI)Ljava/lang/String;", "a", false, i);
+    }
+    EXPECT_EQ(count.alive(), 0) << "after the answered calls";
+    failWith("getGameAgeStr", "again");
+    for (int i = 0; i < 200; ++i) {
+        PlatformHandler::getGameAgeStr();
+    }
+    EXPECT_EQ(count.alive(), 0) << "after the failed calls";
 }
 
 // A thread the VM does not know is attached for its calls and detached when it ends.
