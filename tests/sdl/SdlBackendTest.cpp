@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -296,6 +297,55 @@ TEST_F(SdlBackendTest, ChangedFramesAreShownAndCapturedUnchangedOnesSkipped) {
         EXPECT_EQ(px[2], p.b) << p.x << "," << p.y;
     }
     SDL_FreeSurface(image);
+}
+
+// Whatever can leave old pixels in the window makes the next frame drawn and presented, even when it
+// looks like the one before; a steady frame after it is skipped again.
+TEST_F(SdlBackendTest, EveryWayTheWindowCanHoldStalePixelsShowsTheNextFrameWhole) {
+    PausingApplication app;
+    ASSERT_TRUE(app.applicationDidFinishLaunching());
+    Director* director = Director::getInstance();
+    director->setDesignResolutionSize(750, 1334);
+    const engine::Size visible = director->getVisibleSize();
+    const auto sceneWithStrip = [&visible] {
+        engine::Scene* scene = engine::Scene::create();
+        scene->addChild(
+            engine::LayerColor::create(engine::Color4B(0, 160, 0, 255), visible.width, visible.height));
+        return scene;
+    };
+    director->replaceScene(sceneWithStrip());
+    frame();
+
+    SDL_Event targetsReset{};
+    targetsReset.type = SDL_RENDER_TARGETS_RESET;
+    SDL_Event deviceReset{};
+    deviceReset.type = SDL_RENDER_DEVICE_RESET;
+    SDL_Event foreground{};
+    foreground.type = SDL_APP_DIDENTERFOREGROUND;
+    const struct {
+        const char* name;
+        std::function<void()> cause;
+    } causes[] = {
+        {"exposed", [] { push(windowEvent(SDL_WINDOWEVENT_EXPOSED)); }},
+        {"shown", [] { push(windowEvent(SDL_WINDOWEVENT_SHOWN)); }},
+        {"restored", [] { push(windowEvent(SDL_WINDOWEVENT_RESTORED)); }},
+        {"maximized", [] { push(windowEvent(SDL_WINDOWEVENT_MAXIMIZED)); }},
+        {"resized", [] { push(windowEvent(SDL_WINDOWEVENT_RESIZED)); }},
+        {"size changed", [] { push(windowEvent(SDL_WINDOWEVENT_SIZE_CHANGED)); }},
+        {"render targets reset", [&] { push(targetsReset); }},
+        {"render device reset", [&] { push(deviceReset); }},
+        {"back in the foreground", [&] { push(foreground); }},
+        {"scene replaced by a look-alike", [&] { director->replaceScene(sceneWithStrip()); }},
+    };
+    for (const auto& c : causes) {
+        frame();
+        const unsigned long before = backend_->getPresentedFrames();
+        frame();
+        EXPECT_EQ(backend_->getPresentedFrames(), before) << c.name << ": a steady frame is skipped";
+        c.cause();
+        frame();
+        EXPECT_EQ(backend_->getPresentedFrames(), before + 1) << c.name;
+    }
 }
 
 TEST_F(SdlBackendTest, WithoutAnAudioDeviceTheGameRunsSilentAfterOneLine) {

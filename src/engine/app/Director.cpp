@@ -79,6 +79,10 @@ void Director::replaceScene(Scene* scene) {
     _ended = false;
     _runningScene = scene;
     scene->onEnter();
+    // Nothing of the old picture may stay, even where the new scene draws just what the old one did.
+    if (Renderer* renderer = _backend ? _backend->getRenderer() : nullptr) {
+        renderer->forceRedraw();
+    }
 }
 
 void Director::end() {

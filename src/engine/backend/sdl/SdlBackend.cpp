@@ -109,18 +109,32 @@ bool SdlBackend::pumpEvents(Director& director) {
 }
 
 void SdlBackend::forceRedrawIfContentsLost(const SDL_Event& event) {
-    if (!renderer_ || event.type != SDL_WINDOWEVENT) {
-        return;
+    if (renderer_ && isContentsLost(event)) {
+        renderer_->forceRedraw();
+    }
+}
+
+bool SdlBackend::isContentsLost(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+        case SDL_APP_DIDENTERFOREGROUND:
+            return true;
+        case SDL_WINDOWEVENT:
+            break;
+        default:
+            return false;
     }
     switch (event.window.event) {
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_RESIZED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-            renderer_->forceRedraw();
-            break;
+            return true;
         default:
-            break;
+            return false;
     }
 }
 

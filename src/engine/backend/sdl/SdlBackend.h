@@ -57,7 +57,9 @@ public:
 
 private:
     void handle(const SDL_Event& event, Director& director, bool& keepRunning);
+    // After these the window may show anything: the next frame is drawn whole and presented.
     void forceRedrawIfContentsLost(const SDL_Event& event);
+    static bool isContentsLost(const SDL_Event& event);
     void enterBackground();
     void enterForeground();
 
