@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <set>
@@ -103,6 +104,36 @@ TEST_F(AssetPackTest, EverySpriteFrameResolvesInItsOwnSheet) {
             EXPECT_TRUE(anyVisiblePixel(texture, rect));
         }
     }
+}
+
+// WCAG relative luminance of an 8-bit sRGB colour.
+double luminance(const uint8_t* rgb) {
+    double sum = 0;
+    const double weights[3] = {0.2126, 0.7152, 0.0722};
+    for (int i = 0; i < 3; ++i) {
+        const double c = rgb[i] / 255.0;
+        sum += weights[i] * (c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4));
+    }
+    return sum;
+}
+
+// The light label of the confirm panel, with its thin outline, needs a face dark enough to read on.
+TEST_F(AssetPackTest, TheConfirmButtonFaceGivesItsLightLabelContrast) {
+    ASSERT_TRUE(engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("res/common_btns.plist"));
+    engine::SpriteFrame* frame =
+        engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("btn_mid_nor.png");
+    ASSERT_NE(frame, nullptr);
+    const engine::Texture2D& texture = *frame->getTexture();
+    const engine::Rect& rect = frame->getRect();
+    // Where the label's centre sits: (0.5, 0.53) of the button from its lower left.
+    const int x = int(rect.origin.x + 0.5f * rect.size.width);
+    const int yFromTop = int(rect.origin.y + (1 - 0.53f) * rect.size.height);
+    const uint8_t* face =
+        &texture.getPixels()[(static_cast<size_t>(yFromTop) * texture.getPixelsWide() + x) * 4];
+    ASSERT_EQ(face[3], 255);
+    const uint8_t label[3] = {254, 245, 236};
+    const double contrast = (luminance(label) + 0.05) / (luminance(face) + 0.05);
+    EXPECT_GE(contrast, 2.5) << "face " << int(face[0]) << "," << int(face[1]) << "," << int(face[2]);
 }
 
 engine::Size frameSize(const std::string& name) {
@@ -275,6 +306,26 @@ TEST_F(AssetPackTest, EveryTextKeyHasItsOwnTextInBothLanguages) {
         if (languages[0].count(key) && languages[1].count(key)) {
             EXPECT_NE(languages[0].at(key).asString(), languages[1].at(key).asString())
                 << key << " is not translated";
+        }
+    }
+}
+
+// Keys shown on different screens for one and the same thing: one word for it in each language.
+TEST_F(AssetPackTest, OneThingHasOneWordOnEveryScreen) {
+    const struct {
+        const char* thing;
+        std::vector<std::string> keys;
+    } things[] = {
+        {"the best score (menu, game-over panel)", {"str_best_record", "best_record"}},
+    };
+    for (const std::string& file : stringFiles()) {
+        const engine::ValueMap texts = engine::FileUtils::getInstance()->getValueMapFromFile(file);
+        for (const auto& thing : things) {
+            for (const std::string& key : thing.keys) {
+                ASSERT_EQ(texts.count(key), 1u) << file << ": " << key;
+                EXPECT_EQ(texts.at(key).asString(), texts.at(thing.keys.front()).asString())
+                    << file << ": " << thing.thing;
+            }
         }
     }
 }
