@@ -3,7 +3,6 @@
 #include <dlfcn.h>
 #include <jvmti.h>
 
-#include <cstdarg>
 #include <numeric>
 #include <vector>
 
@@ -58,13 +57,6 @@ jobject JNICALL newObjectV(JNIEnv* env, jclass type, jmethodID method, va_list a
 jobject JNICALL newObjectA(JNIEnv* env, jclass type, jmethodID method, const jvalue* args) {
     return counted(original.NewObjectA(env, type, method, args));
 }
-jobject JNICALL newObject(JNIEnv* env, jclass type, jmethodID method, ...) {
-    va_list args;
-    va_start(args, method);
-    jobject made = newObjectV(env, type, method, args);
-    va_end(args);
-    return made;
-}
 jclass JNICALL getObjectClass(JNIEnv* env, jobject object) {
     return counted(original.GetObjectClass(env, object));
 }
@@ -74,13 +66,6 @@ jobject JNICALL callObjectMethodV(JNIEnv* env, jobject object, jmethodID method,
 jobject JNICALL callObjectMethodA(JNIEnv* env, jobject object, jmethodID method, const jvalue* args) {
     return counted(original.CallObjectMethodA(env, object, method, args));
 }
-jobject JNICALL callObjectMethod(JNIEnv* env, jobject object, jmethodID method, ...) {
-    va_list args;
-    va_start(args, method);
-    jobject made = callObjectMethodV(env, object, method, args);
-    va_end(args);
-    return made;
-}
 jobject JNICALL callNonvirtualObjectMethodV(JNIEnv* env, jobject object, jclass type, jmethodID method,
                                             va_list args) {
     return counted(original.CallNonvirtualObjectMethodV(env, object, type, method, args));
@@ -89,25 +74,11 @@ jobject JNICALL callNonvirtualObjectMethodA(JNIEnv* env, jobject object, jclass 
                                             const jvalue* args) {
     return counted(original.CallNonvirtualObjectMethodA(env, object, type, method, args));
 }
-jobject JNICALL callNonvirtualObjectMethod(JNIEnv* env, jobject object, jclass type, jmethodID method, ...) {
-    va_list args;
-    va_start(args, method);
-    jobject made = callNonvirtualObjectMethodV(env, object, type, method, args);
-    va_end(args);
-    return made;
-}
 jobject JNICALL callStaticObjectMethodV(JNIEnv* env, jclass type, jmethodID method, va_list args) {
     return counted(original.CallStaticObjectMethodV(env, type, method, args));
 }
 jobject JNICALL callStaticObjectMethodA(JNIEnv* env, jclass type, jmethodID method, const jvalue* args) {
     return counted(original.CallStaticObjectMethodA(env, type, method, args));
-}
-jobject JNICALL callStaticObjectMethod(JNIEnv* env, jclass type, jmethodID method, ...) {
-    va_list args;
-    va_start(args, method);
-    jobject made = callStaticObjectMethodV(env, type, method, args);
-    va_end(args);
-    return made;
 }
 jobject JNICALL getObjectField(JNIEnv* env, jobject object, jfieldID field) {
     return counted(original.GetObjectField(env, object, field));
@@ -182,17 +153,13 @@ LocalReferenceCount::LocalReferenceCount() {
     counting.NewLocalRef = newLocalRef;
     counting.ExceptionOccurred = exceptionOccurred;
     counting.AllocObject = allocObject;
-    counting.NewObject = newObject;
     counting.NewObjectV = newObjectV;
     counting.NewObjectA = newObjectA;
     counting.GetObjectClass = getObjectClass;
-    counting.CallObjectMethod = callObjectMethod;
     counting.CallObjectMethodV = callObjectMethodV;
     counting.CallObjectMethodA = callObjectMethodA;
-    counting.CallNonvirtualObjectMethod = callNonvirtualObjectMethod;
     counting.CallNonvirtualObjectMethodV = callNonvirtualObjectMethodV;
     counting.CallNonvirtualObjectMethodA = callNonvirtualObjectMethodA;
-    counting.CallStaticObjectMethod = callStaticObjectMethod;
     counting.CallStaticObjectMethodV = callStaticObjectMethodV;
     counting.CallStaticObjectMethodA = callStaticObjectMethodA;
     counting.GetObjectField = getObjectField;

@@ -4,7 +4,8 @@
 
 // Counts the local references made and deleted through JNI while it lives, by putting its own entries
 // into the VM's JNI function table (a standard JVMTI service, so it holds on any JDK). References made
-// in a local frame that has since been popped are counted as gone.
+// in a local frame that has since been popped are counted as gone. C++ callers reach the variadic calls
+// through their va_list forms, which are the ones counted.
 class LocalReferenceCount {
 public:
     LocalReferenceCount();
