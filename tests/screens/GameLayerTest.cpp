@@ -146,15 +146,17 @@ TEST_F(GameLayerTest, PlatesAndButtonsSitBesideTheBoard) {
     EXPECT_TRUE(GameData::getInstance()->isExistIncompleteGame());
 }
 
+// A continued game brings its numbers with it.
 TEST_F(GameLayerTest, LabelsShowTheLevelDataAsSoonAsTheScreenEnters) {
     helpAlreadySeen();
-    LevelData* level = LevelData::getInstance();
-    level->setDifficulty(4);
-    level->setScore(1234);
-    level->setRemoveRowCount(31);
+    GameData::getInstance()->setInCompleteGame("1234=4=31=0-0-1#");
     launch();
     tapPlay();
+    harness.advance(0.3f);
+    ASSERT_NE(openPanel<ConfirmPanel>(), nullptr);
+    tapNode(itemsIn(openPanel<ConfirmPanel>())[0]);  // continue
     ASSERT_NE(game(), nullptr);
+    LevelData* level = LevelData::getInstance();
     EXPECT_EQ(game()->getLevelLabel()->getString(), "4") << "the level shown is the difficulty";
     EXPECT_EQ(game()->getScoreLabel()->getString(), "1234");
 
