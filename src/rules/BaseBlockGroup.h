@@ -5,6 +5,7 @@
 
 #include "engine/scene/Node.h"
 #include "rules/BaseBlock.h"
+#include "rules/Cell.h"
 
 enum BLOCK_GROUP_TYPE {
     BLOCK_GROUP_TYPE_NONE = -1,
@@ -99,10 +100,6 @@ public:
 protected:
     BaseBlockGroup() = default;
 
-    struct Cell {
-        int x;
-        int y;
-    };
     // For the shapes' set-up: one new block per local cell, in the shape's fixed order.
     void buildBlocks(std::initializer_list<Cell> cells);
 

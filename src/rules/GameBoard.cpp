@@ -3,16 +3,17 @@
 #include <new>
 
 #include "engine/base/Unowned.h"
-#include "engine/nodes/ParticleSystem.h"
 #include "engine/nodes/Sprite.h"
 #include "rules/BlockGroupFactory.h"
+#include "rules/GameBoardEffects.h"
 #include "rules/LevelData.h"
 #include "save/GameData.h"
-#include "toolkit/RHSoundEngine.h"
 
 GameBoard* GameBoard::create() {
     return engine::makeUnownedInit(new (std::nothrow) GameBoard());
 }
+
+GameBoard::GameBoard() : events(std::make_unique<GameBoardEffects>(*this)) {}
 
 GameBoard::~GameBoard() = default;
 
@@ -38,90 +39,105 @@ bool GameBoard::init() {
     return true;
 }
 
+void GameBoard::setEvents(std::unique_ptr<GameBoardEvents> listener) {
+    events = listener ? std::move(listener) : std::make_unique<GameBoardEffects>(*this);
+}
+
+GridShape GameBoard::shapeOf(const BaseBlockGroup& group) {
+    GridShape shape;
+    shape.width = group.getXBlockCount();
+    shape.height = group.getYBlockCount();
+    shape.isPassThrough = group.getIsCanPassThrough();
+    for (const BaseBlock* block : group.getBlockList()) {
+        shape.cells.push_back(Cell{block->getXNum(), block->getYNum()});
+    }
+    return shape;
+}
+
 engine::Vec2 GameBoard::getBlockPosition(int x, int y) const {
     return engine::Vec2(static_cast<float>(CELL_SIZE * x) + ORIGIN_X,
                         static_cast<float>(CELL_SIZE * y) + ORIGIN_Y);
 }
 
-bool GameBoard::isOccupied(int x, int y) const {
-    // Keys name cells only inside the ten columns.
-    if (x < 0 || x >= COLUMN_COUNT) {
-        return false;
-    }
-    return blockMap.count(getBlockKeyByGrid(x, y)) > 0;
-}
-
 BaseBlock* GameBoard::getBlockAt(int x, int y) const {
-    if (x < 0 || x >= COLUMN_COUNT) {
+    if (!grid.isOccupied(x, y)) {
         return nullptr;
     }
     auto it = blockMap.find(getBlockKeyByGrid(x, y));
     return it == blockMap.end() ? nullptr : it->second.get();
 }
 
-void GameBoard::storeBlock(int key, BaseBlock* block) {
-    engine::RefPtr<BaseBlock> keep(block);
-    auto it = blockMap.find(key);
-    if (it != blockMap.end()) {
-        if (it->second.get() != block) {
-            removeChild(it->second.get());
-        }
-        it->second = keep;
-    } else {
-        blockMap.emplace(key, keep);
-    }
-    blockArrival[key] = nextArrival++;
+BaseBlock* GameBoard::storedAt(const Cell& cell) const {
+    auto it = blockMap.find(getBlockKeyByGrid(cell.x, cell.y));
+    return it == blockMap.end() ? nullptr : it->second.get();
 }
 
-void GameBoard::eraseBlockKey(BlockMap::iterator it) {
-    blockArrival.erase(it->first);
+void GameBoard::placeBlock(BaseBlock* block, const Cell& cell) {
+    engine::RefPtr<BaseBlock> keep(block);
+    grid.put(cell, block->getColorIndex());
+    block->setXNum(cell.x);
+    block->setYNum(cell.y);
+    block->setPosition(getBlockPosition(cell.x, cell.y));
+    const int key = getBlockKeyByGrid(cell.x, cell.y);
+    auto it = blockMap.find(key);
+    if (it == blockMap.end()) {
+        blockMap.emplace(key, keep);
+    } else if (it->second.get() != block) {
+        removeChild(it->second.get());
+        it->second = keep;
+    }
+    if (block->getParent() != this) {
+        addChild(block, 0);
+    }
+}
+
+void GameBoard::takeBlock(const Cell& cell) {
+    auto it = blockMap.find(getBlockKeyByGrid(cell.x, cell.y));
+    if (it == blockMap.end()) {
+        return;
+    }
+    engine::RefPtr<BaseBlock> block = it->second;
+    grid.erase(cell);
     blockMap.erase(it);
+    removeChild(block.get());
+}
+
+void GameBoard::recolorBlock(BaseBlock* block, int colorIndex) {
+    if (!block || storedAt(Cell{block->getXNum(), block->getYNum()}) != block) {
+        return;
+    }
+    grid.setColor(Cell{block->getXNum(), block->getYNum()}, colorIndex);
+    block->setColorIndex(colorIndex);
 }
 
 void GameBoard::addABlock(BaseBlock* block) {
     if (!block) {
         return;
     }
-    const int x = block->getXNum();
-    const int y = block->getYNum();
-    block->setPosition(getBlockPosition(x, y));
-    storeBlock(getBlockKeyByGrid(x, y), block);
-    addChild(block, 0);
+    placeBlock(block, Cell{block->getXNum(), block->getYNum()});
 }
 
 void GameBoard::removeABlock(BaseBlock* block) {
     if (!block) {
         return;
     }
-    engine::RefPtr<BaseBlock> keep(block);
-    auto it = blockMap.find(getBlockKeyByGrid(block->getXNum(), block->getYNum()));
-    if (it != blockMap.end() && it->second.get() == block) {
-        eraseBlockKey(it);
+    const Cell cell{block->getXNum(), block->getYNum()};
+    if (storedAt(cell) == block) {
+        takeBlock(cell);
+    } else {
+        removeChild(block);
     }
-    removeChild(block);
 }
 
 void GameBoard::removeBlockAt(int x, int y, bool withParticles) {
-    auto it = blockMap.find(getBlockKeyByGrid(x, y));
-    if (it == blockMap.end()) {
+    BaseBlock* block = storedAt(Cell{x, y});
+    if (!block) {
         return;
     }
-    engine::RefPtr<BaseBlock> block = it->second;
     if (withParticles) {
-        addBreakParticles(block->getPosition());
+        events->onBlockBroken(block->getPosition());
     }
-    eraseBlockKey(it);
-    removeChild(block.get());
-}
-
-void GameBoard::addBreakParticles(const engine::Vec2& position) {
-    engine::ParticleSystemQuad* particles = engine::ParticleSystemQuad::create("particles/block_break.plist");
-    if (!particles) {
-        return;
-    }
-    particles->setPosition(position);
-    particles->setAutoRemoveOnFinish(true);
-    addChild(particles, 4);
+    takeBlock(Cell{x, y});
 }
 
 void GameBoard::moveBlockToGrid(BaseBlock* block, int x, int y) {
@@ -129,15 +145,12 @@ void GameBoard::moveBlockToGrid(BaseBlock* block, int x, int y) {
         return;
     }
     engine::RefPtr<BaseBlock> keep(block);
-    const int oldKey = getBlockKeyByGrid(block->getXNum(), block->getYNum());
-    block->setXNum(x);
-    block->setYNum(y);
-    block->setPosition(getBlockPosition(x, y));
-    auto it = blockMap.find(oldKey);
-    if (it != blockMap.end() && it->second.get() == block) {
-        eraseBlockKey(it);
+    const Cell from{block->getXNum(), block->getYNum()};
+    if (storedAt(from) == block) {
+        grid.erase(from);
+        blockMap.erase(getBlockKeyByGrid(from.x, from.y));
     }
-    storeBlock(getBlockKeyByGrid(x, y), block);
+    placeBlock(block, Cell{x, y});
 }
 
 void GameBoard::moveCurrentBlockToGrid(int x, int y) {
@@ -150,27 +163,11 @@ void GameBoard::moveCurrentBlockToGrid(int x, int y) {
 }
 
 bool GameBoard::isOverlapWithBoardBlocks(BaseBlockGroup* group, int x, int y) const {
-    if (!group) {
-        return false;
-    }
-    if (group->getIsCanPassThrough() && y >= 0) {
-        for (int row = 0; row <= y; ++row) {
-            if (!isOccupied(x, row)) {
-                return false;  // a hole below lets it through
-            }
-        }
-    }
-    for (const auto& block : group->getBlockList()) {
-        if (isOccupied(x + block->getXNum(), y + block->getYNum())) {
-            return true;
-        }
-    }
-    return false;
+    return group && grid.overlaps(shapeOf(*group), x, y);
 }
 
 bool GameBoard::isCanMoveToGrid(BaseBlockGroup* group, int x, int y) const {
-    return group && x >= 0 && y >= 0 && x + group->getXBlockCount() <= COLUMN_COUNT &&
-           !isOverlapWithBoardBlocks(group, x, y);
+    return group && grid.canMoveTo(shapeOf(*group), x, y);
 }
 
 void GameBoard::setStateAndResetTime(GAME_STATE state) {
@@ -213,7 +210,7 @@ void GameBoard::startGame() {
     BlockGroupFactory::getInstance()->resetFactoryCache();
     readyNextBlockGroup();
     resumeGame();
-    RHSoundEngine::getInstance()->playEffect("sounds/effect_start_game.mp3");
+    events->onSound(BoardSound::StartGame);
 }
 
 void GameBoard::pauseGame() {
@@ -231,7 +228,7 @@ void GameBoard::pauseGame() {
 }
 
 void GameBoard::placeOnSpawnCell(BaseBlockGroup* group) {
-    const int column = 5 - (group->getXBlockCount() + 1) / 2;
+    const int column = Grid::spawnColumn(group->getXBlockCount());
     group->setXNum(column);
     group->setYNum(TOP_ROW);
     group->setPosition(getBlockPosition(column, TOP_ROW));
@@ -301,11 +298,11 @@ void GameBoard::boardLoop(float dt) {
     moveTime = 0;
     const int x = currentGroup->getXNum();
     const int y = currentGroup->getYNum();
-    if (isCanMoveToGrid(currentGroup.get(), x, y - 1)) {
+    if (grid.canMoveTo(shapeOf(*currentGroup), x, y - 1)) {
         moveCurrentBlockToGrid(x, y - 1);
         return;
     }
-    RHSoundEngine::getInstance()->playEffect("sounds/effect_down.mp3");
+    events->onSound(BoardSound::Down);
     addCurrentBlocksToBoard();
     updateShadow();
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <cstdint>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "engine/base/Ref.h"
@@ -9,6 +9,9 @@
 #include "engine/scene/Node.h"
 #include "rules/BaseBlock.h"
 #include "rules/BaseBlockGroup.h"
+#include "rules/Cell.h"
+#include "rules/GameBoardEvents.h"
+#include "rules/Grid.h"
 
 enum GAME_STATE {
     GAME_STATE_NONE = 0,
@@ -23,18 +26,16 @@ enum GAME_STATE {
 // Tag of the landing shadow among the board's children.
 inline constexpr int SHADOW_TAG = 65281;
 
-// The playing field: ten columns, rows from 0 at the bottom; the rules cover rows 0 to 22 and new
-// pieces appear on row 22. Landed blocks are kept by cell key x + y * 10.
+// The playing field as the player sees it: the node mirror of its Grid, which holds the rules. Every
+// block stored in the grid is a block node in the map under the same key and a child of the board
+// at its cell; the rules decide on the grid first and the nodes follow.
 class GameBoard : public engine::Node {
 public:
     using BlockMap = std::map<int, engine::RefPtr<BaseBlock>>;
-    struct Cell {
-        int x;
-        int y;
-    };
+    using Cell = ::Cell;
 
-    static constexpr int COLUMN_COUNT = 10;
-    static constexpr int TOP_ROW = 22;
+    static constexpr int COLUMN_COUNT = Grid::COLUMN_COUNT;
+    static constexpr int TOP_ROW = Grid::TOP_ROW;
     static constexpr int CELL_SIZE = 42;
     static constexpr float ORIGIN_X = 46;
     static constexpr float ORIGIN_Y = 86;
@@ -48,7 +49,7 @@ public:
     virtual bool getIsSpeedUp() const { return isSpeedUp; }
 
     // Grid and collision.
-    int getBlockKeyByGrid(int x, int y) const { return x + y * COLUMN_COUNT; }
+    int getBlockKeyByGrid(int x, int y) const { return Grid::keyOf(x, y); }
     engine::Vec2 getBlockPosition(int x, int y) const;
     void addABlock(BaseBlock* block);
     void removeABlock(BaseBlock* block);
@@ -64,9 +65,10 @@ public:
     void moveCurrentBlockDown();
     bool isCanHoldBlock(BaseBlockGroup* group, int x, int y) const;
     bool isWillDrop(BaseBlockGroup* group, int x, int y) const;
-    // The landing cell, or (-1, -1).
+    // The landing cell, or (-1, -1), as a point for callers outside the rules; the board itself asks
+    // its grid.
     engine::Vec2 getDropPosition(BaseBlockGroup* group, bool isPassThrough) const;
-    // The free run of columns (lo, hi) around column x in rows y to y + w - 1.
+    // The free run of columns (lo, hi) around column x in rows y to y + w - 1, as a point likewise.
     engine::Vec2 getXRange(int w, int x, int y) const;
     bool isCanTransform(BaseBlockGroup* group) const;
     void updateShadow();
@@ -101,7 +103,7 @@ public:
     void reviveGame();
     void resetGameBoard();
     // The cells of rows 0 to 22 in the order the game-over fill visits them.
-    static std::vector<Cell> gameOverFillOrder();
+    static std::vector<Cell> gameOverFillOrder() { return Grid::gameOverFillOrder(); }
 
     // The unfinished-game record.
     void saveIncompleteGame();
@@ -109,17 +111,27 @@ public:
 
     const BlockMap& getBlockMap() const { return blockMap; }
     BaseBlock* getBlockAt(int x, int y) const;
+    const Grid& getGrid() const { return grid; }
+    // A stored block takes a colour in the grid and on screen; other blocks are left alone.
+    void recolorBlock(BaseBlock* block, int colorIndex);
+
+    // Where the board's effects go; none gives back the board's own (GameBoardEffects).
+    void setEvents(std::unique_ptr<GameBoardEvents> listener);
+
+    // The piece as the grid sees it.
+    static GridShape shapeOf(const BaseBlockGroup& group);
 
 protected:
-    GameBoard() = default;
+    GameBoard();
 
     void moveCurrentBlockSideways(int step);
-    bool isOccupied(int x, int y) const;
-    // Stores the block under the key; a different block displaced from it leaves the board too.
-    void storeBlock(int key, BaseBlock* block);
-    void eraseBlockKey(BlockMap::iterator it);
+    // The one way blocks enter and leave the board: the grid first, then the map and the node.
+    // A different block displaced from the cell leaves the board too.
+    void placeBlock(BaseBlock* block, const Cell& cell);
+    void takeBlock(const Cell& cell);
+    // The block stored under the cell's key, even for a column outside the board.
+    BaseBlock* storedAt(const Cell& cell) const;
     void removeBlockAt(int x, int y, bool withParticles);
-    void addBreakParticles(const engine::Vec2& position);
     void placeOnSpawnCell(BaseBlockGroup* group);
     void decideGameOver();
     void setStateAndResetTime(GAME_STATE state);
@@ -128,15 +140,13 @@ protected:
     bool isSpeedUp = false;
     engine::RefPtr<BaseBlockGroup> currentGroup;
     engine::RefPtr<BaseBlockGroup> nextGroup;
+    Grid grid;
     BlockMap blockMap;
+    std::unique_ptr<GameBoardEvents> events;
     float moveTime = 0;
     float stateTime = 0;
     bool isPress = false;
     float pressTime = 0;
-    // When each cell was last filled: the record lists blocks in that order, so a restored
-    // record is written back as it was read.
-    std::map<int, uint64_t> blockArrival;
-    uint64_t nextArrival = 0;
     // A pause taken during the game-over fill returns to the fill, not to the lost game.
     GAME_STATE stateBeforePause = GAME_STATE_NONE;
     float stateTimeBeforePause = 0;

@@ -1,108 +1,50 @@
-#include <algorithm>
-
 #include "engine/actions/MoveBy.h"
 #include "engine/actions/Sequence.h"
 #include "rules/GameBoard.h"
 #include "rules/LevelData.h"
-#include "toolkit/RHSoundEngine.h"
 
 namespace {
 
-void playEffect(const char* file) {
-    RHSoundEngine::getInstance()->playEffect(file);
+engine::Vec2 asPoint(int x, int y) {
+    return engine::Vec2(static_cast<float>(x), static_cast<float>(y));
 }
 
 }  // namespace
 
 bool GameBoard::isCanHoldBlock(BaseBlockGroup* group, int x, int y) const {
-    if (!group) {
-        return false;
-    }
-    for (const auto& block : group->getBlockList()) {
-        if (isOccupied(x + block->getXNum(), y + block->getYNum())) {
-            return false;
-        }
-    }
-    return true;
+    return group && grid.canHold(shapeOf(*group), x, y);
 }
 
 bool GameBoard::isWillDrop(BaseBlockGroup* group, int x, int y) const {
-    if (!group) {
-        return true;
-    }
-    if (y == 0) {
-        return false;
-    }
-    for (const auto& block : group->getBlockList()) {
-        if (isOccupied(x + block->getXNum(), y + block->getYNum() - 1)) {
-            return false;
-        }
-    }
-    return true;
+    return !group || grid.willDrop(shapeOf(*group), x, y);
 }
 
 engine::Vec2 GameBoard::getDropPosition(BaseBlockGroup* group, bool isPassThrough) const {
-    const engine::Vec2 none(-1, -1);
     if (!group) {
-        return none;
+        return asPoint(-1, -1);
     }
-    const int x = group->getXNum();
-    const int y = group->getYNum();
-    auto rests = [&](int row) { return isCanHoldBlock(group, x, row) && !isWillDrop(group, x, row); };
-    if (isPassThrough) {
-        for (int row = 0; row <= y; ++row) {
-            if (rests(row)) {
-                return engine::Vec2(static_cast<float>(x), static_cast<float>(row));
-            }
-        }
-    } else {
-        for (int row = y; row >= 0; --row) {
-            if (rests(row)) {
-                return engine::Vec2(static_cast<float>(x), static_cast<float>(row));
-            }
-        }
-    }
-    return none;
+    const Cell cell = grid.dropCell(shapeOf(*group), group->getXNum(), group->getYNum(), isPassThrough);
+    return asPoint(cell.x, cell.y);
 }
 
 engine::Vec2 GameBoard::getXRange(int w, int x, int y) const {
-    auto blocked = [&](int column) {
-        for (int row = y; row < y + w; ++row) {
-            if (isOccupied(column, row)) {
-                return true;
-            }
-        }
-        return false;
-    };
-    int lo = x;
-    int hi = x;
-    if (!blocked(x)) {
-        while (lo > 0 && !blocked(lo - 1)) {
-            --lo;
-        }
-        while (hi < COLUMN_COUNT - 1 && !blocked(hi + 1)) {
-            ++hi;
-        }
-    }
-    return engine::Vec2(static_cast<float>(lo), static_cast<float>(hi));
+    const ColumnRun run = grid.freeRun(w, x, y);
+    return asPoint(run.lo, run.hi);
 }
 
 bool GameBoard::isCanTransform(BaseBlockGroup* group) const {
-    if (!group || !group->getIsCanTransform()) {
-        return false;
-    }
-    const engine::Vec2 range = getXRange(group->getXBlockCount(), group->getXNum(), group->getYNum());
-    return static_cast<int>(range.y) - static_cast<int>(range.x) >= group->getYBlockCount();
+    return group && group->getIsCanTransform() &&
+           grid.hasRoomToTurn(shapeOf(*group), group->getXNum(), group->getYNum());
 }
 
 void GameBoard::moveCurrentBlockSideways(int step) {
     if (gameState != GAME_STATE_PLAYING || !currentGroup) {
         return;
     }
-    playEffect("sounds/effect_move.wav");
+    events->onSound(BoardSound::Move);
     const int x = currentGroup->getXNum() + step;
     const int y = currentGroup->getYNum();
-    if (isCanMoveToGrid(currentGroup.get(), x, y)) {
+    if (grid.canMoveTo(shapeOf(*currentGroup), x, y)) {
         moveCurrentBlockToGrid(x, y);
         updateShadow();
     }
@@ -120,42 +62,23 @@ void GameBoard::transformCurrentBlock() {
     if (gameState != GAME_STATE_PLAYING || !currentGroup) {
         return;
     }
-    playEffect("sounds/effect_move.wav");
+    events->onSound(BoardSound::Move);
     BaseBlockGroup* group = currentGroup.get();
     if (!isCanTransform(group)) {
         return;
     }
     const int x = group->getXNum();
     const int y = group->getYNum();
-    const int w = group->getXBlockCount();
-    const int h = group->getYBlockCount();
     group->transform();
-    auto fits = [&](int column) { return isCanMoveToGrid(group, column, y); };
-    const int candidate = x + (w - h) / 2;
-    const int a = std::min(x, x + w - h);
-    const int b = std::max(x, x + w - h);
-    int chosen = -1;
-    if (fits(candidate)) {
-        chosen = candidate;
-    }
-    for (int column = candidate + 1; chosen < 0 && column <= b; ++column) {
-        if (fits(column)) {
-            chosen = column;
-        }
-    }
-    for (int column = candidate - 1; chosen < 0 && column >= a; --column) {
-        if (fits(column)) {
-            chosen = column;
-        }
-    }
-    if (chosen < 0) {
+    const int column = grid.turnColumn(shapeOf(*group), x, y);
+    if (column < 0) {
         // No column takes the turned piece: three more quarter turns give the turn back.
         for (int turn = 0; turn < 3; ++turn) {
             group->transform();
         }
         return;
     }
-    moveCurrentBlockToGrid(chosen, y);
+    moveCurrentBlockToGrid(column, y);
     updateShadow();
 }
 
@@ -163,17 +86,18 @@ void GameBoard::moveCurrentBlockDown() {
     if (gameState != GAME_STATE_PLAYING || !currentGroup) {
         return;
     }
-    playEffect("sounds/effect_down.mp3");
+    events->onSound(BoardSound::Down);
     if (currentGroup->getSkillType() != SKILL_TYPE_NONE) {
         releaseSkill();
         return;
     }
     runAction(engine::Sequence::create(engine::MoveBy::create(0.02f, engine::Vec2(0, -10)),
                                        engine::MoveBy::create(0.02f, engine::Vec2(0, 10))));
-    const engine::Vec2 cell = getDropPosition(currentGroup.get(), currentGroup->getIsCanPassThrough());
+    const Cell cell = grid.dropCell(shapeOf(*currentGroup), currentGroup->getXNum(), currentGroup->getYNum(),
+                                    currentGroup->getIsCanPassThrough());
     // A piece on a valid cell always has a landing cell; without one it lands where it is.
     if (cell.x >= 0) {
-        moveCurrentBlockToGrid(static_cast<int>(cell.x), static_cast<int>(cell.y));
+        moveCurrentBlockToGrid(cell.x, cell.y);
     }
     addCurrentBlocksToBoard();
 }
@@ -189,7 +113,8 @@ void GameBoard::updateShadow() {
     if (!currentGroup) {
         return;
     }
-    const engine::Vec2 cell = getDropPosition(currentGroup.get(), currentGroup->getIsCanPassThrough());
+    const Cell cell = grid.dropCell(shapeOf(*currentGroup), currentGroup->getXNum(), currentGroup->getYNum(),
+                                    currentGroup->getIsCanPassThrough());
     if (cell.x < 0 || cell.y < 0) {
         // No landing cell (a piece restored where it cannot rest): no shadow beside the well.
         return;
@@ -198,11 +123,9 @@ void GameBoard::updateShadow() {
     if (!shadow) {
         return;
     }
-    const int x = static_cast<int>(cell.x);
-    const int y = static_cast<int>(cell.y);
-    shadow->setXNum(x);
-    shadow->setYNum(y);
-    shadow->setPosition(getBlockPosition(x, y));
+    shadow->setXNum(cell.x);
+    shadow->setYNum(cell.y);
+    shadow->setPosition(getBlockPosition(cell.x, cell.y));
     shadow->setColorIndex(0);
     shadow->setBlockOpacity(120);
     addChild(shadow, 0, SHADOW_TAG);
@@ -221,9 +144,7 @@ void GameBoard::addCurrentBlocksToBoard() {
             if (!copy) {
                 continue;
             }
-            copy->setXNum(x + block->getXNum());
-            copy->setYNum(y + block->getYNum());
-            addABlock(copy);
+            placeBlock(copy, Cell{x + block->getXNum(), y + block->getYNum()});
             copy->showSpark();
         }
         LevelData::getInstance()->addABlockGroup();
@@ -253,14 +174,11 @@ void GameBoard::releaseSkill() {
     const int x = group->getXNum();
     const int y = group->getYNum();
     // The skills aim at the ordinary landing row, searched down from the piece.
-    const int row = static_cast<int>(getDropPosition(group, false).y);
+    const int row = grid.dropCell(shapeOf(*group), x, y, false).y;
     if (group->getSkillType() == SKILL_TYPE_ADD_BLOCK && row >= 0 && row < y) {
-        BaseBlock* block = BaseBlock::create();
-        if (block) {
+        if (BaseBlock* block = BaseBlock::create()) {
             block->setColorIndex(group->getColorIndex());
-            block->setXNum(x);
-            block->setYNum(row);
-            addABlock(block);
+            placeBlock(block, Cell{x, row});
         }
     } else if (group->getSkillType() == SKILL_TYPE_REMOVE_BLOCK && row >= 1) {
         removeBlockAt(x, row - 1, false);

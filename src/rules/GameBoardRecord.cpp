@@ -1,7 +1,5 @@
 #include <algorithm>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "engine/base/Log.h"
 #include "rules/GameBoard.h"
@@ -11,7 +9,7 @@
 
 void GameBoard::saveIncompleteGame() {
     GameData* gameData = GameData::getInstance();
-    if (blockMap.empty()) {
+    if (grid.empty()) {
         gameData->setInCompleteGame("");
         return;
     }
@@ -19,14 +17,8 @@ void GameBoard::saveIncompleteGame() {
     gameData->recordHighScore(levelData->getScore());
     std::string text = GameRecord::formatHeader(levelData->getScore(), levelData->getDifficulty(),
                                                 levelData->getRemoveRowCount());
-    std::vector<std::pair<uint64_t, const BaseBlock*>> ordered;
-    for (const auto& entry : blockMap) {
-        ordered.emplace_back(blockArrival[entry.first], entry.second.get());
-    }
-    std::sort(ordered.begin(), ordered.end());
-    for (const auto& entry : ordered) {
-        const BaseBlock* block = entry.second;
-        text += GameRecord::formatEntry(block->getXNum(), block->getYNum(), block->getColorIndex());
+    for (const Grid::Block& block : grid.blocksInArrivalOrder()) {
+        text += GameRecord::formatEntry(block.cell.x, block.cell.y, block.colorIndex);
     }
     engine::log("IncompleteGame: %s", text.c_str());
     gameData->setInCompleteGame(text);
@@ -48,13 +40,9 @@ void GameBoard::loadIncompleteGame() {
     // A negative count would make the next clear's fall interval grow without bound.
     levelData->setRemoveRowCount(std::max(0, record.removeRowCount));
     for (const GameRecordEntry& entry : record.entries) {
-        BaseBlock* block = BaseBlock::create();
-        if (!block) {
-            continue;
+        if (BaseBlock* block = BaseBlock::create()) {
+            block->setColorIndex(entry.colorIndex);
+            placeBlock(block, Cell{entry.x, entry.y});
         }
-        block->setXNum(entry.x);
-        block->setYNum(entry.y);
-        block->setColorIndex(entry.colorIndex);
-        addABlock(block);
     }
 }

@@ -3,7 +3,7 @@
 #include <climits>
 #include <cstdio>
 
-#include "toolkit/RHTools.h"
+#include "toolkit/TextSplit.h"
 
 namespace {
 
@@ -49,18 +49,18 @@ std::string GameRecord::formatEntry(int x, int y, int colorIndex) {
 
 bool GameRecord::parse(const std::string& text, GameRecord& out) {
     out = GameRecord();
-    const std::vector<std::string> pieces = RHTools::rhSplit(text, "=");
+    const std::vector<std::string> pieces = splitText(text, "=");
     if (pieces.size() != 4) {
         return false;
     }
     out.score = readInt(pieces[0]);
     out.difficulty = readInt(pieces[1]);
     out.removeRowCount = readInt(pieces[2]);
-    for (const std::string& entry : RHTools::rhSplit(pieces[3], "#")) {
+    for (const std::string& entry : splitText(pieces[3], "#")) {
         if (entry.empty()) {
             continue;
         }
-        const std::vector<std::string> fields = RHTools::rhSplit(entry, "-");
+        const std::vector<std::string> fields = splitText(entry, "-");
         if (fields.size() != 3) {
             continue;
         }

@@ -8,6 +8,7 @@
 #include "engine/files/FileUtils.h"
 #include "engine/files/Value.h"
 #include "toolkit/RHTextManager.h"
+#include "toolkit/TextSplit.h"
 
 namespace {
 
@@ -101,28 +102,7 @@ int RHTools::rhDigitCount(int value) {
 }
 
 std::vector<std::string> RHTools::rhSplit(const std::string& text, const std::string& separator) {
-    std::vector<std::string> pieces;
-    if (text.empty()) {
-        return pieces;
-    }
-    if (separator.empty()) {
-        pieces.push_back(text);
-        return pieces;
-    }
-    size_t position = 0;
-    size_t found = text.find(separator);
-    while (found != std::string::npos) {
-        pieces.push_back(text.substr(position, found - position));
-        position = found + separator.size();
-        if (position >= text.size()) {
-            break;
-        }
-        found = text.find(separator, position);
-    }
-    if (position < text.size()) {
-        pieces.push_back(text.substr(position));
-    }
-    return pieces;
+    return splitText(text, separator);
 }
 
 void RHTools::rhGameInfoHandle(const std::string& path) {

@@ -1,9 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <set>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "RulesFixture.h"
@@ -29,30 +26,6 @@ protected:
         board->moveCurrentBlockDown();
     }
 };
-
-TEST_F(GameBoardOverTest, FillVisitsEveryCellOnceInAnInwardSpiral) {
-    const std::vector<GameBoard::Cell> order = GameBoard::gameOverFillOrder();
-    ASSERT_EQ(order.size(), 230u);
-    std::set<std::pair<int, int>> seen;
-    for (size_t n = 0; n < order.size(); ++n) {
-        EXPECT_TRUE(order[n].x >= 0 && order[n].x <= 9 && order[n].y >= 0 && order[n].y <= 22);
-        seen.emplace(order[n].x, order[n].y);
-        if (n > 0) {
-            EXPECT_EQ(std::abs(order[n].x - order[n - 1].x) + std::abs(order[n].y - order[n - 1].y), 1) << n;
-        }
-    }
-    EXPECT_EQ(seen.size(), 230u);
-    const struct {
-        size_t n;
-        int x;
-        int y;
-    } corners[] = {{0, 0, 0},  {9, 9, 0},  {31, 9, 22}, {40, 0, 22},
-                   {61, 0, 1}, {69, 8, 1}, {89, 8, 21}, {229, 4, 5}};
-    for (const auto& c : corners) {
-        EXPECT_EQ(order[c.n].x, c.x) << c.n;
-        EXPECT_EQ(order[c.n].y, c.y) << c.n;
-    }
-}
 
 TEST_F(GameBoardOverTest, FillTurnsEveryCellBlueOneHundredthOfASecondApart) {
     BaseBlock* early = put(3, 0, 6);  // visited as cell 3

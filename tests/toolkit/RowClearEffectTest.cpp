@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "RulesFixture.h"
+#include "rules/RulesFixture.h"
 
 namespace {
 

@@ -1,0 +1,7 @@
+#include "rules/RewardAdQuestion.h"
+
+#include "platform/RHAdManager.h"
+
+bool isRewardAdReady() {
+    return RHAdManager::getInstance()->getIsRewardAdReady();
+}
