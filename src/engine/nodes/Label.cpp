@@ -4,6 +4,7 @@
 #include <cmath>
 #include <new>
 
+#include "engine/base/Unowned.h"
 #include "engine/renderer/QuadGeometry.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/text/TextMeasurer.h"
@@ -13,16 +14,9 @@ namespace engine {
 
 Label* Label::createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
                             const Size& dimensions, TextHAlignment hAlignment, TextVAlignment vAlignment) {
-    auto* label = new (std::nothrow) Label();
-    if (!label) {
-        return nullptr;
-    }
-    if (!label->initWithTTF(text, fontFile, fontSize, dimensions, hAlignment, vAlignment)) {
-        delete label;
-        return nullptr;
-    }
-    label->autorelease();
-    return label;
+    return makeUnowned(new (std::nothrow) Label(), [&](Label* label) {
+        return label->initWithTTF(text, fontFile, fontSize, dimensions, hAlignment, vAlignment);
+    });
 }
 
 bool Label::initWithTTF(const std::string& text, const std::string& fontFile, float fontSize,

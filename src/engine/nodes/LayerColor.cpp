@@ -3,6 +3,7 @@
 #include <new>
 
 #include "engine/app/Director.h"
+#include "engine/base/Unowned.h"
 #include "engine/renderer/QuadGeometry.h"
 #include "engine/renderer/Renderer.h"
 
@@ -18,16 +19,8 @@ LayerColor* LayerColor::create(const Color4B& color) {
 }
 
 LayerColor* LayerColor::create(const Color4B& color, float width, float height) {
-    auto* layer = new (std::nothrow) LayerColor();
-    if (!layer) {
-        return nullptr;
-    }
-    if (!layer->initWithColor(color, width, height)) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return makeUnowned(new (std::nothrow) LayerColor(),
+                       [&](LayerColor* layer) { return layer->initWithColor(color, width, height); });
 }
 
 bool LayerColor::initWithColor(const Color4B& color, float width, float height) {

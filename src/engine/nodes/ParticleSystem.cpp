@@ -6,6 +6,7 @@
 #include <new>
 
 #include "engine/base/Log.h"
+#include "engine/base/Unowned.h"
 #include "engine/files/FileUtils.h"
 #include "engine/renderer/QuadGeometry.h"
 #include "engine/renderer/Renderer.h"
@@ -119,16 +120,12 @@ ParticleConfig ParticleConfig::fromValueMap(const ValueMap& map, std::string* pr
 
 namespace {
 
-template <class System>
-System* createFromFile(System* system, const std::string& plistFile) {
-    if (!system) {
-        return nullptr;
-    }
+// The set-up of a particle system from its description file.
+bool initFromFile(ParticleSystem* system, const std::string& plistFile) {
     FileUtils* files = FileUtils::getInstance();
     const std::string fullPath = files->fullPathForFilename(plistFile);  // logs a missing file
     if (fullPath.empty()) {
-        delete system;
-        return nullptr;
+        return false;
     }
     std::string problem;
     const ParticleConfig config =
@@ -144,25 +141,17 @@ System* createFromFile(System* system, const std::string& plistFile) {
         texture = TextureCache::getInstance()->addImage(files->isFileExist(besidePlist) ? besidePlist
                                                                                         : config.texture);
     }
-    if (!system->initWithConfig(config, texture)) {
-        delete system;
-        return nullptr;
-    }
-    system->autorelease();
-    return system;
+    return system->initWithConfig(config, texture);
+}
+
+template <class System>
+System* createFromFile(System* system, const std::string& plistFile) {
+    return makeUnowned(system, [&](System* created) { return initFromFile(created, plistFile); });
 }
 
 template <class System>
 System* createFromConfig(System* system, const ParticleConfig& config, Texture2D* texture) {
-    if (!system) {
-        return nullptr;
-    }
-    if (!system->initWithConfig(config, texture)) {
-        delete system;
-        return nullptr;
-    }
-    system->autorelease();
-    return system;
+    return makeUnowned(system, [&](System* created) { return created->initWithConfig(config, texture); });
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "engine/base/Unowned.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/textures/SpriteFrame.h"
 #include "engine/textures/SpriteFrameCache.h"
@@ -9,28 +10,28 @@
 
 namespace engine {
 
-Scale9Sprite* Scale9Sprite::finish(Scale9Sprite* sprite, bool ok, const Rect& centerRect) {
-    if (!ok) {
-        delete sprite;
-        return nullptr;
-    }
-    sprite->_centerRect = centerRect;
-    sprite->autorelease();
-    return sprite;
-}
-
 Scale9Sprite* Scale9Sprite::createWithSpriteFrameName(const std::string& name, const Rect& centerRect) {
     return createWithSpriteFrame(SpriteFrameCache::getInstance()->getSpriteFrameByName(name), centerRect);
 }
 
 Scale9Sprite* Scale9Sprite::createWithSpriteFrame(SpriteFrame* frame, const Rect& centerRect) {
-    auto* sprite = new (std::nothrow) Scale9Sprite();
-    return sprite ? finish(sprite, sprite->initWithSpriteFrame(frame), centerRect) : nullptr;
+    return makeUnowned(new (std::nothrow) Scale9Sprite(), [&](Scale9Sprite* sprite) {
+        if (!sprite->initWithSpriteFrame(frame)) {
+            return false;
+        }
+        sprite->_centerRect = centerRect;
+        return true;
+    });
 }
 
 Scale9Sprite* Scale9Sprite::create(const std::string& file, const Rect& centerRect) {
-    auto* sprite = new (std::nothrow) Scale9Sprite();
-    return sprite ? finish(sprite, sprite->initWithFile(file), centerRect) : nullptr;
+    return makeUnowned(new (std::nothrow) Scale9Sprite(), [&](Scale9Sprite* sprite) {
+        if (!sprite->initWithFile(file)) {
+            return false;
+        }
+        sprite->_centerRect = centerRect;
+        return true;
+    });
 }
 
 void Scale9Sprite::setCenterRect(const Rect& centerRect) {

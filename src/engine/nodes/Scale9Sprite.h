@@ -27,7 +27,6 @@ public:
 
 private:
     Scale9Sprite() = default;
-    static Scale9Sprite* finish(Scale9Sprite* sprite, bool ok, const Rect& centerRect);
 
     Rect _centerRect;
 };
