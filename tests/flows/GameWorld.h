@@ -27,6 +27,7 @@
 #include "screens/panels/HelpPanel.h"
 #include "screens/panels/PausePanel.h"
 #include "screens/panels/RHKeyBackListener.h"
+#include "support/GameSingletons.h"
 #include "toolkit/RHAnimationManager.h"
 #include "toolkit/RHSoundEngine.h"
 #include "toolkit/RHTextManager.h"
@@ -41,14 +42,7 @@ protected:
     ~GameWorld() override {
         engine::Director::getInstance()->end();
         harness.frame();
-        RHTextureManager::releaseInstance();
-        RHSoundEngine::releaseInstance();
-        RHTextManager::releaseInstance();
-        GameData::releaseInstance();
-        LevelData::releaseInstance();
-        RHAdManager::releaseInstance();
-        BlockGroupFactory::releaseInstance();
-        RHAnimationManager::releaseInstance();
+        releaseGameSingletons();
     }
 
     void launch() {

@@ -5,6 +5,7 @@
 #include "rules/LevelData.h"
 #include "save/GameData.h"
 #include "screens/panels/RHKeyBackListener.h"
+#include "support/GameSingletons.h"
 #include "toolkit/RHSoundEngine.h"
 #include "toolkit/RHTextManager.h"
 #include "toolkit/RHTextureManager.h"
@@ -42,11 +43,7 @@ PanelWorld::~PanelWorld() {
     // Panels let go of their textures as they die, so the scene goes before the texture manager.
     engine::Director::getInstance()->end();
     harness.frame();
-    RHTextureManager::releaseInstance();
-    RHSoundEngine::releaseInstance();
-    RHTextManager::releaseInstance();
-    GameData::releaseInstance();
-    LevelData::releaseInstance();
+    releaseGameSingletons();
 }
 
 engine::Vec2 PanelWorld::centreOf(const engine::Node* node) {

@@ -9,6 +9,7 @@
 #include "platform/JavaSide.h"
 #include "platform/PlatformHandler.h"
 #include "platform/RHAdManager.h"
+#include "support/GameSingletons.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ protected:
     }
     void TearDown() override {
         engine::setLogSink(nullptr);
-        RHAdManager::releaseInstance();
+        releaseGameSingletons();
         EXPECT_EQ(takeJavaVMOutput(), "");
     }
     std::vector<std::string> log;

@@ -9,6 +9,7 @@
 #include "platform/JavaSide.h"
 #include "platform/PlatformHandler.h"
 #include "platform/RHAdManager.h"
+#include "support/GameSingletons.h"
 #include "toolkit/RHDataChangeListener.h"
 
 namespace {
@@ -61,7 +62,7 @@ protected:
         }
     }
     void TearDown() override {
-        RHAdManager::releaseInstance();
+        releaseGameSingletons();
         EXPECT_EQ(takeJavaVMOutput(), "");
     }
     static void frames(int count) {

@@ -8,6 +8,7 @@
 #include "engine/jni/JavaBridge.h"
 #include "platform/PlatformHandler.h"
 #include "platform/RHAdManager.h"
+#include "support/GameSingletons.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ protected:
     }
     void TearDown() override {
         engine::setLogSink(nullptr);
-        RHAdManager::releaseInstance();
+        releaseGameSingletons();
     }
     std::vector<std::string> log;
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "RecordingListener.h"
+#include "support/GameSingletons.h"
 
 namespace {
 
@@ -10,7 +11,7 @@ class RHAdManagerTest : public ::testing::Test {
 protected:
     void SetUp() override { listener = RecordingListener::make(); }
     void TearDown() override {
-        RHAdManager::releaseInstance();
+        releaseGameSingletons();
         listener->release();
     }
 

@@ -4,6 +4,7 @@
 #include "platform/JavaSide.h"
 #include "platform/PlatformHandler.h"
 #include "platform/RHAdManager.h"
+#include "support/GameSingletons.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ TEST(ShippedJavaSideTest, OffersWhatADesktopPlayerShouldSee) {
         JavaSide::pump();
     }
     EXPECT_EQ(ads->getRewardResult(), 1);
-    RHAdManager::releaseInstance();
+    releaseGameSingletons();
     EXPECT_EQ(takeJavaVMOutput(), "");
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/base/Ref.h"
+#include "support/GameSingletons.h"
 #include "toolkit/RHDataChangeListener.h"
 
 namespace {
@@ -19,8 +20,8 @@ public:
 
 class LevelDataTest : public testing::Test {
 protected:
-    void SetUp() override { LevelData::releaseInstance(); }
-    void TearDown() override { LevelData::releaseInstance(); }
+    void SetUp() override { releaseGameSingletons(); }
+    void TearDown() override { releaseGameSingletons(); }
     LevelData* data() { return LevelData::getInstance(); }
 };
 

@@ -23,6 +23,7 @@
 #include "rules/GameBoard.h"
 #include "rules/LevelData.h"
 #include "save/GameData.h"
+#include "support/GameSingletons.h"
 #include "toolkit/RHAnimationManager.h"
 #include "toolkit/RHSoundEngine.h"
 
@@ -39,12 +40,7 @@ protected:
     void TearDown() override {
         engine::Director::getInstance()->end();
         harness->frame();
-        BlockGroupFactory::releaseInstance();
-        LevelData::releaseInstance();
-        GameData::releaseInstance();
-        RHAdManager::releaseInstance();
-        RHAnimationManager::releaseInstance();
-        RHSoundEngine::releaseInstance();
+        releaseGameSingletons();
         harness.reset();
     }
 

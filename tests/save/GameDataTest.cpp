@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "save/GameData.h"
+#include "support/GameSingletons.h"
 #include "toolkit/support/EngineWorld.h"
 
 namespace {
@@ -38,7 +39,7 @@ void expectStored(const Stored& expected) {
 
 class GameDataTest : public ::testing::Test {
 protected:
-    ~GameDataTest() override { GameData::releaseInstance(); }
+    ~GameDataTest() override { releaseGameSingletons(); }
 
     // A restart of the application: the instance and the in-memory store are gone, the disk stays.
     static GameData* restart() {

@@ -6,6 +6,7 @@
 #include "save/GameData.h"
 #include "screens/MenuLayer.h"
 #include "screens/MenuScene.h"
+#include "support/GameSingletons.h"
 #include "toolkit/RHSoundEngine.h"
 #include "toolkit/RHTextManager.h"
 #include "toolkit/RHTextureManager.h"
@@ -17,10 +18,7 @@ protected:
     ~StartUpTest() override {
         engine::Director::getInstance()->end();
         harness.frame();
-        RHTextureManager::releaseInstance();
-        RHSoundEngine::releaseInstance();
-        RHTextManager::releaseInstance();
-        GameData::releaseInstance();
+        releaseGameSingletons();
     }
     engine::testing::Harness harness;
     AppDelegate app;

@@ -19,6 +19,7 @@
 #include "rules/LevelData.h"
 #include "save/GameData.h"
 #include "screens/game/GameLayer.h"
+#include "support/GameSingletons.h"
 #include "support/TempDir.h"
 #include "toolkit/RHAnimationManager.h"
 #include "toolkit/RHSoundEngine.h"
@@ -52,14 +53,7 @@ protected:
         frames(1);
         app_.reset();
         Director::destroyInstance();
-        RHTextureManager::releaseInstance();
-        RHSoundEngine::releaseInstance();
-        RHTextManager::releaseInstance();
-        GameData::releaseInstance();
-        LevelData::releaseInstance();
-        RHAdManager::releaseInstance();
-        BlockGroupFactory::releaseInstance();
-        RHAnimationManager::releaseInstance();
+        releaseGameSingletons();
         engine::Device::setLanguageCode("");
         engine::FileUtils::destroyInstance();
     }

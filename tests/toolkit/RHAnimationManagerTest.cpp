@@ -10,6 +10,7 @@
 #include "engine/textures/SpriteFrame.h"
 #include "engine/textures/SpriteFrameCache.h"
 #include "engine/textures/Texture2D.h"
+#include "support/GameSingletons.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ protected:
         }
     }
     void TearDown() override {
-        RHAnimationManager::releaseInstance();
+        releaseGameSingletons();
         engine::AnimationCache::destroyInstance();
         engine::SpriteFrameCache::destroyInstance();
         texture.reset();

@@ -7,6 +7,7 @@
 
 #include "engine/base/Log.h"
 #include "support/EngineWorld.h"
+#include "support/GameSingletons.h"
 #include "toolkit/RHTextManager.h"
 #include "toolkit/RHTools.h"
 
@@ -36,7 +37,7 @@ protected:
     }
     ~RHGameInfoHandleTest() override {
         engine::setLogSink({});
-        RHTextManager::releaseInstance();
+        releaseGameSingletons();
     }
 
     Table written(const std::string& name) const {

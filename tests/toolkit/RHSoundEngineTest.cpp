@@ -9,6 +9,7 @@
 
 #include "engine/audio/HeadlessAudioBackend.h"
 #include "support/EngineWorld.h"
+#include "support/GameSingletons.h"
 #include "toolkit/RHSoundEngine.h"
 
 namespace {
@@ -61,7 +62,7 @@ protected:
         backend = recording.get();
         engine::AudioEngine::setBackend(std::move(recording));
     }
-    ~RHSoundEngineTest() override { RHSoundEngine::releaseInstance(); }
+    ~RHSoundEngineTest() override { releaseGameSingletons(); }
 
     static void storeSwitches(bool sound, bool bgm, bool effect) {
         auto* store = toolkittest::EngineWorld::store();

@@ -5,6 +5,7 @@
 
 #include "engine/base/Log.h"
 #include "support/EngineWorld.h"
+#include "support/GameSingletons.h"
 #include "toolkit/RHTextManager.h"
 
 namespace {
@@ -23,7 +24,7 @@ std::string str(const std::string& text) {
 
 class RHTextManagerTest : public ::testing::Test {
 protected:
-    ~RHTextManagerTest() override { RHTextManager::releaseInstance(); }
+    ~RHTextManagerTest() override { releaseGameSingletons(); }
 
     void writeEnglish() const {
         world.assets.write("strings/gameinfo_en.plist",

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "support/EngineWorld.h"
+#include "support/GameSingletons.h"
 #include "toolkit/RHTextureManager.h"
 
 namespace {
@@ -37,7 +38,7 @@ protected:
 </plist>
 )");
     }
-    ~RHTextureManagerTest() override { RHTextureManager::releaseInstance(); }
+    ~RHTextureManagerTest() override { releaseGameSingletons(); }
 
     void writePng(const std::string& name, int width, int height) const {
         std::filesystem::create_directories(std::filesystem::path(world.assets.file(name)).parent_path());
