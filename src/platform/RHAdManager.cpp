@@ -24,7 +24,7 @@ void RHAdManager::releaseInstance() {
 RHAdManager::~RHAdManager() = default;
 
 void RHAdManager::dataChanged() {
-    _listeners.notify(kChangeCode);
+    _listeners.notify(CHANGE_CODE);
 }
 
 bool RHAdManager::getIsInterstitialAdReady() {
@@ -68,7 +68,7 @@ void RHAdManager::rewardRecieved() {
 }
 
 void RHAdManager::addAListener(RHDataChangeListener* listener) {
-    _listeners.add(listener, kChangeCode);
+    _listeners.add(listener, CHANGE_CODE);
 }
 
 void RHAdManager::removeAListener(RHDataChangeListener* listener) {

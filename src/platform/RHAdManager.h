@@ -7,7 +7,7 @@
 // the tag of who asked for it. Listeners hear change code 3.
 class RHAdManager : public engine::Ref {
 public:
-    static constexpr int kChangeCode = 3;
+    static constexpr int CHANGE_CODE = 3;
     // The tag the game screen's revive sets before it asks for a rewarded advertisement.
     static constexpr int kReviveRewardTag = 17;
 

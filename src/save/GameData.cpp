@@ -6,7 +6,6 @@
 
 namespace {
 
-constexpr int kChangeCode = 1;
 // Set to 1 once the store holds this data; the data keys are trusted only then.
 constexpr char kPresenceMarker[] = "isHavaSaveFileXml_tq";
 
@@ -70,7 +69,7 @@ void GameData::cleanIncompleteGame() {
 }
 
 void GameData::addAListener(RHDataChangeListener* listener) {
-    _listeners.add(listener, kChangeCode);
+    _listeners.add(listener, CHANGE_CODE);
 }
 
 void GameData::removeAListener(RHDataChangeListener* listener) {
@@ -78,5 +77,5 @@ void GameData::removeAListener(RHDataChangeListener* listener) {
 }
 
 void GameData::dataChanged() {
-    _listeners.notify(kChangeCode);
+    _listeners.notify(CHANGE_CODE);
 }

@@ -12,8 +12,11 @@ inline constexpr char data_LastGame[] = "gqfaegfjseskkjxhslruwj";
 
 // The values that survive a restart: best score, the first-game help flag and the record of an
 // unfinished game (opaque here). Read from the settings store on first use, written through on change.
+// Listeners hear change code 1.
 class GameData : public engine::Ref {
 public:
+    static constexpr int CHANGE_CODE = 1;
+
     static GameData* getInstance();
     static void releaseInstance();
 

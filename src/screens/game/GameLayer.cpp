@@ -223,7 +223,7 @@ void GameLayer::dataChangedHandle(int code) {
         if (scoreLabel != nullptr) {
             scoreLabel->setString(RHTools::rhIntToStr(level->getScore(), -1));
         }
-    } else if (code == RHAdManager::kChangeCode) {
+    } else if (code == RHAdManager::CHANGE_CODE) {
         onRewardResult();
     }
 }
