@@ -110,12 +110,12 @@ OptionsResult parseOptions(const std::vector<std::string>& args) {
                 return result;
             }
             options.help = true;
-        } else if (name == "--headless") {
+        } else if (name == "--headless" || name == "--fullscreen") {
             if (hasValue) {
                 result.error = name + " takes no value";
                 return result;
             }
-            options.headless = true;
+            (name == "--headless" ? options.headless : options.fullscreen) = true;
         } else if (takesValue(name)) {
             if (!hasValue) {
                 if (i + 1 >= args.size()) {
@@ -146,6 +146,7 @@ std::string usageText(const std::string& programName) {
     return "usage: " + programName +
            " [options]\n"
            "  --window WxH          window size in pixels (default 450x800)\n"
+           "  --fullscreen          start fullscreen (F11 switches)\n"
            "  --data-dir DIR        directory for saved settings (default: the user's data directory)\n"
            "  --lang en|zh          language of the texts (default: the system's)\n"
            "  --frames N            run N frames, then exit\n"

@@ -15,6 +15,7 @@ struct Options {
     int frames = 0;              // frames to run before exiting; 0: until the window is closed
     std::string javaClasspath;   // start an embedded JVM with this class path; empty: no Java side
     bool headless = false;       // no window, GL or audio device
+    bool fullscreen = false;     // the window starts fullscreen
     bool help = false;
 };
 

@@ -1,6 +1,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -73,6 +74,7 @@ int main(int argc, char** argv) {
         engine::sdl::SdlBackendConfig config;
         config.width = options.windowWidth;
         config.height = options.windowHeight;
+        config.fullscreen = options.fullscreen;
         config.bits = AppDelegate::glContextAttrs();
         auto backend = std::make_unique<engine::sdl::SdlBackend>(config);
         if (!backend->openView(AppDelegate::kViewName)) {
@@ -82,6 +84,13 @@ int main(int argc, char** argv) {
             engine::Director::destroyInstance();
             std::fprintf(stderr, "%s: %s", kProgram, message.c_str());
             return 1;
+        }
+        std::string mappingError;
+        if (const char* mappings = std::getenv(engine::sdl::SdlController::kMappingsVariable);
+            mappings != nullptr && !backend->addControllerMappingsFromFile(mappings, mappingError)) {
+            backend.reset();
+            engine::Director::destroyInstance();
+            return fail(mappingError);
         }
         backend->setCapturingFrames(!options.screenshotPath.empty());
         window = backend.get();

@@ -47,6 +47,7 @@ TEST(OptionsTest, AcceptedCommandLines) {
          with([](Options& o) { o.screenshotPath = "/tmp/s.png", o.frames = 1; })},
         {{"--java-classpath", "java/classes"}, with([](Options& o) { o.javaClasspath = "java/classes"; })},
         {{"--headless", "--frames", "5"}, with([](Options& o) { o.headless = true, o.frames = 5; })},
+        {{"--fullscreen"}, with([](Options& o) { o.fullscreen = true; })},
         {{"--help"}, with([](Options& o) { o.help = true; })},
         {{"-h", "--headless"}, with([](Options& o) { o.help = true, o.headless = true; })},
         // A value that looks like an option is still the value of the option before it.
@@ -69,6 +70,7 @@ TEST(OptionsTest, AcceptedCommandLines) {
         EXPECT_EQ(o.frames, c.expected.frames);
         EXPECT_EQ(o.javaClasspath, c.expected.javaClasspath);
         EXPECT_EQ(o.headless, c.expected.headless);
+        EXPECT_EQ(o.fullscreen, c.expected.fullscreen);
         EXPECT_EQ(o.help, c.expected.help);
     }
 }
@@ -97,7 +99,8 @@ TEST(OptionsTest, RejectedCommandLinesNameTheProblem) {
         {{"--headless"}, "--headless needs --frames"},
         {{"--headless", "--screenshot", "a.png", "--frames", "3"}, "cannot be combined with --headless"},
         {{"--headless=1", "--frames", "3"}, "--headless takes no value"},
-        {{"--fullscreen"}, "unknown option '--fullscreen'"},
+        {{"--fullscreen=yes"}, "--fullscreen takes no value"},
+        {{"--full"}, "unknown option '--full'"},
         {{"-x"}, "unknown option '-x'"},
         {{"level3"}, "unexpected argument 'level3'"},
     };
@@ -113,7 +116,7 @@ TEST(OptionsTest, UsageListsEveryOption) {
     const std::string usage = app::usageText("brickvale");
     EXPECT_EQ(usage.rfind("usage: brickvale", 0), 0u);
     for (const char* option : {"--window", "--data-dir", "--lang", "--frames", "--screenshot",
-                               "--java-classpath", "--headless", "--help"}) {
+                               "--java-classpath", "--headless", "--fullscreen", "--help"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     }
 }

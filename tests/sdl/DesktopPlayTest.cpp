@@ -21,6 +21,7 @@
 #include "screens/game/GameLayer.h"
 #include "support/GameSingletons.h"
 #include "support/TempDir.h"
+#include "support/VirtualPad.h"
 #include "toolkit/RHAnimationManager.h"
 #include "toolkit/RHSoundEngine.h"
 #include "toolkit/RHTextManager.h"
@@ -107,6 +108,19 @@ protected:
         return nullptr;
     }
 
+    // Clicks Play and waits for the first piece.
+    static GameBoard* startPlaying() {
+        clickAt(0.5f, 0.48f);  // the menu's Play button
+        if (game() == nullptr) {
+            return nullptr;
+        }
+        GameBoard* board = game()->getGameBoard();
+        for (int i = 0; i < 120 && board->getCurrentGroup() == nullptr; ++i) {
+            frames(1);
+        }
+        return board->getCurrentGroup() != nullptr ? board : nullptr;
+    }
+
     bvtest::TempDir dir_;
     std::unique_ptr<AppDelegate> app_;
 };
@@ -139,6 +153,68 @@ TEST_F(DesktopPlayTest, ClickPlayThenSteerWithTheKeysAndPauseWithP) {
     frames(60);
     EXPECT_FALSE(game()->getIsPaused());
     EXPECT_EQ(board->getGameState(), GAME_STATE_PLAYING);
+}
+
+TEST_F(DesktopPlayTest, ClickReachesPlayInAWidenedWindow) {
+    // Twice as wide: the menu stands in the middle half, the Play button at the window's centre.
+    SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), 900, 800);
+    SDL_PumpEvents();
+    frames(1);
+    clickAt(0.5f, 0.48f);
+    EXPECT_NE(game(), nullptr) << "the click did not reach Play";
+}
+
+TEST_F(DesktopPlayTest, ControllerSteersPausesAndGoesBack) {
+    GameBoard* board = startPlaying();
+    ASSERT_NE(board, nullptr);
+    // Plugged in during play.
+    bvtest::VirtualPad pad;
+    ASSERT_TRUE(pad.attached()) << SDL_GetError();
+    const auto tap = [&pad](SDL_GameControllerButton button) {
+        pad.button(button, true);
+        frames(1);
+        pad.button(button, false);
+        frames(1);
+    };
+    frames(1);
+
+    const int x = board->getCurrentGroup()->getXNum();
+    tap(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
+    EXPECT_EQ(board->getCurrentGroup()->getXNum(), x - 1);
+    pad.axis(SDL_CONTROLLER_AXIS_LEFTX, 32767);
+    frames(1);
+    pad.axis(SDL_CONTROLLER_AXIS_LEFTX, 0);
+    frames(1);
+    tap(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+    EXPECT_EQ(board->getCurrentGroup()->getXNum(), x + 1);
+
+    tap(SDL_CONTROLLER_BUTTON_START);
+    EXPECT_TRUE(game()->getIsPaused());
+    tap(SDL_CONTROLLER_BUTTON_BACK);  // the back key closes the pause panel
+    frames(60);
+    EXPECT_FALSE(game()->getIsPaused());
+    ASSERT_EQ(board->getGameState(), GAME_STATE_PLAYING);
+
+    // B and the d-pad's down drop the piece at once: it lands and scores. Pieces are dropped until
+    // one that is not square comes, so that a turn shows.
+    const SDL_GameControllerButton drops[] = {SDL_CONTROLLER_BUTTON_B, SDL_CONTROLLER_BUTTON_DPAD_DOWN};
+    for (int i = 0; i < 8; ++i) {
+        const int score = LevelData::getInstance()->getScore();
+        tap(drops[i % 2]);
+        frames(10);
+        ASSERT_GT(LevelData::getInstance()->getScore(), score) << "drop " << i;
+        ASSERT_NE(board->getCurrentGroup(), nullptr);
+        if (board->getCurrentGroup()->getXBlockCount() != board->getCurrentGroup()->getYBlockCount()) {
+            break;
+        }
+    }
+    BaseBlockGroup* piece = board->getCurrentGroup();
+    const int width = piece->getXBlockCount();
+    const int height = piece->getYBlockCount();
+    ASSERT_NE(width, height);
+    tap(SDL_CONTROLLER_BUTTON_A);
+    EXPECT_EQ(board->getCurrentGroup()->getXBlockCount(), height);
+    EXPECT_EQ(board->getCurrentGroup()->getYBlockCount(), width);
 }
 
 }  // namespace

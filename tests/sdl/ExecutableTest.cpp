@@ -110,6 +110,9 @@ TEST(ExecutableTest, ExitCodesAndMessages) {
         {"env -u DISPLAY", "--frames 2", 1, "no display is available (neither DISPLAY"},
         {"SDL_VIDEODRIVER=dummy", "--frames 2", 1, "OpenGL"},
         {"", "--screenshot /nonexistent-dir/shot.png --frames 1", 1, "/nonexistent-dir/shot.png"},
+        {"", "--fullscreen --frames 2", 0, ""},
+        {"BRICKVALE_CONTROLLER_MAPPINGS=/nonexistent-dir/pads.txt", "--frames 2", 1,
+         "cannot read the controller mappings '/nonexistent-dir/pads.txt'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.env + " " + c.args);
@@ -120,6 +123,23 @@ TEST(ExecutableTest, ExitCodesAndMessages) {
             EXPECT_NE(run.err.find(c.inErr), std::string::npos) << run.err;
         }
     }
+}
+
+TEST(ExecutableTest, ControllerMappingsFileIsUsedOrItsBrokenLineNamed) {
+    bvtest::TempDir dir;
+    const std::string file = dir.path() + "/pads.txt";
+    const std::string good =
+        "03000000de2800000112000001000000,Test Pad,a:b0,b:b1,back:b6,start:b7,leftx:a0,lefty:a1,\n";
+    std::ofstream(file) << good;
+    ProgramRun run = runProgram(dir, "BRICKVALE_CONTROLLER_MAPPINGS='" + file + "'", "--frames 2");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+
+    std::ofstream(file) << "# pads\n" << good << "Test Pad,a:b0\n";
+    run = runProgram(dir, "BRICKVALE_CONTROLLER_MAPPINGS='" + file + "'", "--frames 2");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("brickvale: controller mapping " + file + ":3 is not understood"),
+              std::string::npos)
+        << run.err;
 }
 
 TEST(ExecutableTest, HelpGoesToStandardOutput) {

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/app/Application.h"
@@ -346,6 +347,128 @@ TEST_F(SdlBackendTest, EveryWayTheWindowCanHoldStalePixelsShowsTheNextFrameWhole
         frame();
         EXPECT_EQ(backend_->getPresentedFrames(), before + 1) << c.name;
     }
+}
+
+// The pixel of an image at (x, y), top row first, as 0xRRGGBB.
+Uint32 rgbAt(SDL_Surface* image, int x, int y) {
+    const Uint8* px = static_cast<const Uint8*>(image->pixels) + y * image->pitch + x * 4;
+    return Uint32(px[0]) << 16 | Uint32(px[1]) << 8 | px[2];
+}
+
+TEST_F(SdlBackendTest, ResizedWindowShowsTheSameDesignLetterboxedAndMapsTheMouseIntoIt) {
+    PausingApplication app;
+    ASSERT_TRUE(app.applicationDidFinishLaunching());
+    Director* director = Director::getInstance();
+    director->setDesignResolutionSize(750, 1334);
+    const engine::Size design = director->getVisibleSize();
+    auto* lower =
+        engine::LayerColor::create(engine::Color4B(255, 0, 0, 255), design.width, design.height / 2);
+    auto* upper =
+        engine::LayerColor::create(engine::Color4B(0, 0, 255, 255), design.width, design.height / 2);
+    upper->setPosition(0, design.height / 2);
+    director->getRunningScene()->addChild(lower);
+    director->getRunningScene()->addChild(upper);
+    std::vector<engine::Vec2> began;
+    auto* touch = engine::EventListenerTouchOneByOne::create();
+    touch->onTouchBegan = [&](engine::Touch* t, engine::Event*) {
+        began.push_back(t->getLocation());
+        return false;
+    };
+    director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touch,
+                                                                           director->getRunningScene());
+    backend_->setCapturingFrames(true);
+    frame();
+    const unsigned long shown = backend_->getPresentedFrames();
+
+    struct Case {
+        int w, h;  // the window resized to
+        engine::PixelRect picture;
+    };
+    for (const Case& c : {Case{900, 800, {225, 0, 450, 800}}, Case{450, 1000, {0, 100, 450, 800}},
+                          Case{225, 800, {0, 200, 225, 400}}, Case{450, 800, {0, 0, 450, 800}}}) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), c.w, c.h);
+        SDL_PumpEvents();
+        frame();
+        // The design stays; only where it is shown moves.
+        EXPECT_FLOAT_EQ(director->getVisibleSize().width, design.width);
+        EXPECT_FLOAT_EQ(director->getVisibleSize().height, design.height);
+        const engine::PixelRect p = backend_->getPicture();
+        EXPECT_EQ(p.x, c.picture.x);
+        EXPECT_EQ(p.y, c.picture.y);
+        EXPECT_EQ(p.width, c.picture.width);
+        EXPECT_EQ(p.height, c.picture.height);
+
+        // The corners of the picture are the corners of the design, wherever it sits.
+        began.clear();
+        for (const auto& [x, y] : {std::pair{p.x, p.y}, std::pair{p.x + p.width, p.y + p.height}}) {
+            push(mouse(SDL_MOUSEBUTTONDOWN, x, y));
+            push(mouse(SDL_MOUSEBUTTONUP, x, y));
+        }
+        frame();
+        ASSERT_EQ(began.size(), 2u);
+        EXPECT_NEAR(began[0].x, 0, 1e-3);
+        EXPECT_NEAR(began[0].y, design.height, 1e-3);
+        EXPECT_NEAR(began[1].x, design.width, 1e-3);
+        EXPECT_NEAR(began[1].y, 0, 1e-3);
+
+        // Drawn whole after the resize: blue above red inside the picture, black bars around it.
+        const std::string path = dir_.path() + "/resized.png";
+        std::string error;
+        ASSERT_TRUE(backend_->saveScreenshot(path, error)) << error;
+        SDL_Surface* image = bvtest::loadRgbaImage(path);
+        ASSERT_NE(image, nullptr) << IMG_GetError();
+        EXPECT_EQ(image->w, c.w);
+        EXPECT_EQ(image->h, c.h);
+        EXPECT_EQ(rgbAt(image, p.x + 2, p.y + 2), 0x0000ffu);
+        EXPECT_EQ(rgbAt(image, p.x + p.width - 3, p.y + p.height - 3), 0xff0000u);
+        if (p.x > 0) {
+            EXPECT_EQ(rgbAt(image, p.x - 2, c.h / 2), 0u);
+            EXPECT_EQ(rgbAt(image, p.x + p.width + 1, c.h / 2), 0u);
+        }
+        if (p.y > 0) {
+            EXPECT_EQ(rgbAt(image, c.w / 2, p.y - 2), 0u);
+            EXPECT_EQ(rgbAt(image, c.w / 2, p.y + p.height + 1), 0u);
+        }
+        SDL_FreeSurface(image);
+    }
+    EXPECT_GE(backend_->getPresentedFrames(), shown + 4);
+}
+
+// Frames until the window reports `fullscreen` (and, if given, the picture placed so): the X
+// server answers in its own time.
+bool framesUntilFullscreen(engine::sdl::SdlBackend& backend, bool fullscreen,
+                           std::optional<engine::PixelRect> picture = std::nullopt) {
+    for (int i = 0; i < 200; ++i) {
+        SDL_PumpEvents();
+        Director::getInstance()->mainLoop(1.0f / 60);
+        if (backend.isFullscreen() == fullscreen && (!picture || backend.getPicture() == *picture)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Without a window manager (a bare virtual display) the X window keeps its size when SDL goes
+// fullscreen, so only SDL's account of the window can be checked here; the resize test above shows
+// that the picture follows it.
+TEST_F(SdlBackendTest, F11SwitchesFullscreenAndBackAroundTheSameDesign) {
+    PausingApplication app;
+    ASSERT_TRUE(app.applicationDidFinishLaunching());
+    Director* director = Director::getInstance();
+    director->setDesignResolutionSize(750, 1334);
+    const engine::Size design = director->getVisibleSize();
+
+    // The virtual display is 1280 x 1024: the phone shape stands in its middle, full height.
+    push(key(SDL_KEYDOWN, SDLK_F11));
+    ASSERT_TRUE(framesUntilFullscreen(*backend_, true, engine::PixelRect{352, 0, 576, 1024}));
+    EXPECT_EQ(director->getVisibleSize().height, design.height);
+    EXPECT_EQ(backend_->getFrameWidth(), 450);  // the frame is the window it opened as
+    EXPECT_EQ(backend_->getFrameHeight(), 800);
+
+    push(key(SDL_KEYUP, SDLK_F11));
+    push(key(SDL_KEYDOWN, SDLK_F11));
+    EXPECT_TRUE(framesUntilFullscreen(*backend_, false));
 }
 
 TEST_F(SdlBackendTest, WithoutAnAudioDeviceTheGameRunsSilentAfterOneLine) {

@@ -72,15 +72,47 @@ TEST(DesignMappingTest, WidthFillsAndYGrowsUpward) {
          {Case{450, 800, 0, 0, 0, 1333.3333f, 1333.3333f}, Case{450, 800, 450, 800, 750, 0, 1333.3333f},
           Case{450, 800, 90, 600, 150, 333.3333f, 1333.3333f}, Case{375, 667, 187.5f, 333.5f, 375, 667, 1334},
           Case{900, 1600, 300, 400, 250, 1000, 1333.3333f}}) {
-        const DesignMapping m{c.w, c.h};
+        const DesignMapping m = DesignMapping::filling(c.w, c.h);
         const engine::Vec2 p = m.fromWindow(c.x, c.y);
         EXPECT_NEAR(p.x, c.dx, 1e-3) << c.w << "x" << c.h;
         EXPECT_NEAR(p.y, c.dy, 1e-3) << c.w << "x" << c.h;
-        EXPECT_NEAR(m.designHeight(), c.visibleH, 1e-3);
+        EXPECT_NEAR(m.design.height, c.visibleH, 1e-3);
     }
-    const DesignMapping m{450, 800};
+    const DesignMapping m = DesignMapping::filling(450, 800);
     EXPECT_NEAR(m.fromFraction(0.2f, 0.75f).x, 150, 1e-3);
     EXPECT_NEAR(m.fromFraction(0.2f, 0.75f).y, 333.3333f, 1e-3);
+}
+
+TEST(DesignMappingTest, LetterboxedPictureMapsItsCornersToTheDesignsCorners) {
+    // The design of a 450 x 800 window (750 x 1333.33 units) shown in windows of other shapes and
+    // densities; the drawable is `density` times the window.
+    const engine::Size design(750, 750 * 800 / 450.0f);
+    struct Case {
+        float w, h;   // window
+        int density;  // drawable pixels per window coordinate
+        float x, y;   // window point
+        float dx, dy;
+    };
+    for (const Case& c : {
+             Case{900, 800, 1, 225, 0, 0, 1333.333f},     // bars left and right: top left of the picture
+             Case{900, 800, 1, 675, 800, 750, 0},         // its bottom right
+             Case{900, 800, 1, 450, 400, 375, 666.667f},  // the centre stays the centre
+             Case{900, 800, 1, 100, 400, -208.333f, 666.667f},  // in the left bar: beyond the edge
+             Case{450, 1600, 1, 0, 400, 0, 1333.333f},          // bars above and below
+             Case{450, 1600, 1, 450, 1200, 750, 0},
+             Case{900, 1600, 1, 90, 400, 75, 1000},  // same shape, twice the size
+             Case{450, 800, 2, 90, 200, 150, 1000},  // high density: the window is still 450 x 800
+             Case{900, 800, 2, 675, 800, 750, 0},
+         }) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + "@" + std::to_string(c.density));
+        const int pw = int(c.w) * c.density;
+        const int ph = int(c.h) * c.density;
+        const engine::PixelRect picture = engine::letterbox(engine::Size(450, 800), pw, ph);
+        const DesignMapping m = DesignMapping::fitted(engine::Size(c.w, c.h), pw, ph, picture, design);
+        const engine::Vec2 p = m.fromWindow(c.x, c.y);
+        EXPECT_NEAR(p.x, c.dx, 0.01);
+        EXPECT_NEAR(p.y, c.dy, 0.01);
+    }
 }
 
 struct Expect {
@@ -90,7 +122,7 @@ struct Expect {
 
 void expectPointers(const std::vector<std::pair<SDL_Event, Expect>>& steps) {
     SdlInput input;
-    const DesignMapping m{450, 800};
+    const DesignMapping m = DesignMapping::filling(450, 800);
     for (size_t i = 0; i < steps.size(); ++i) {
         SCOPED_TRACE("step " + std::to_string(i));
         const Translated t = input.translate(steps[i].first, m);
@@ -158,6 +190,7 @@ TEST(SdlInputTest, KeysAndLifeEvents) {
         {key(SDL_KEYDOWN, SDLK_p), KeyPress{KeyCode::P, true}, {}},
         {key(SDL_KEYDOWN, SDLK_p, 1), {}, {}},
         {key(SDL_KEYDOWN, SDLK_q), {}, {}},
+        {key(SDL_KEYDOWN, SDLK_F11), {}, {}},  // the window's key (checked below), not the game's
         {windowEvent(SDL_WINDOWEVENT_MINIMIZED), {}, LifeInput::Background},
         {windowEvent(SDL_WINDOWEVENT_RESTORED), {}, LifeInput::Foreground},
         {windowEvent(SDL_WINDOWEVENT_FOCUS_LOST), {}, {}},  // the window is still in sight
@@ -177,6 +210,14 @@ TEST(SdlInputTest, KeysAndLifeEvents) {
         EXPECT_EQ(t.life, cases[i].life);
         EXPECT_FALSE(t.pointer.has_value());
     }
+}
+
+TEST(SdlInputTest, F11SwitchesFullscreenOncePerPress) {
+    SdlInput input;
+    EXPECT_TRUE(input.translate(key(SDL_KEYDOWN, SDLK_F11), DesignMapping{}).toggleFullscreen);
+    EXPECT_FALSE(input.translate(key(SDL_KEYDOWN, SDLK_F11, 1), DesignMapping{}).toggleFullscreen);
+    EXPECT_FALSE(input.translate(key(SDL_KEYUP, SDLK_F11), DesignMapping{}).toggleFullscreen);
+    EXPECT_FALSE(input.translate(key(SDL_KEYDOWN, SDLK_F10), DesignMapping{}).toggleFullscreen);
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/base/Types.h"
 
 namespace engine {
@@ -26,5 +29,31 @@ struct DesignFit {
         return Vec2(point.x * units, designSize().height - point.y * units);
     }
 };
+
+// Whole pixels of a surface, origin at its top left.
+struct PixelRect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    bool operator==(const PixelRect& o) const {
+        return x == o.x && y == o.y && width == o.width && height == o.height;
+    }
+};
+
+// Where a picture of a fixed shape goes on a surface of any shape: as large as fits, centred, the
+// rest left as bars on two sides. A surface of the picture's own shape is filled exactly.
+inline PixelRect letterbox(const Size& shape, int surfaceWidth, int surfaceHeight) {
+    if (surfaceWidth <= 0 || surfaceHeight <= 0) {
+        return PixelRect{};
+    }
+    if (shape.width <= 0 || shape.height <= 0) {
+        return PixelRect{0, 0, surfaceWidth, surfaceHeight};
+    }
+    const double scale = std::min(surfaceWidth / double(shape.width), surfaceHeight / double(shape.height));
+    const int width = std::clamp(int(std::lround(shape.width * scale)), 1, surfaceWidth);
+    const int height = std::clamp(int(std::lround(shape.height * scale)), 1, surfaceHeight);
+    return PixelRect{(surfaceWidth - width) / 2, (surfaceHeight - height) / 2, width, height};
+}
 
 }  // namespace engine

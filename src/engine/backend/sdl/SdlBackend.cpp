@@ -23,10 +23,11 @@ constexpr int kBackgroundWaitMs = 250;
 }  // namespace
 
 SdlBackend::SdlBackend(const SdlBackendConfig& config) : config_(config) {
-    mapping_ = DesignMapping{static_cast<float>(config.width), static_cast<float>(config.height)};
+    mapping_ = DesignMapping::filling(static_cast<float>(config.width), static_cast<float>(config.height));
 }
 
 SdlBackend::~SdlBackend() {
+    controller_.reset();
     // The renderer frees its GL objects while the context still exists.
     renderer_.reset();
     window_.reset();
@@ -54,17 +55,53 @@ bool SdlBackend::openView(const std::string& name) {
         window_.reset();
         return false;
     }
-    renderer_->setViewport(window_->pixelWidth(), window_->pixelHeight());
-    mapping_ = DesignMapping{static_cast<float>(window_->width()), static_cast<float>(window_->height())};
+    frameWidth_ = window_->pixelWidth();
+    frameHeight_ = window_->pixelHeight();
+    std::string error;
+    if (config_.fullscreen && !setFullscreen(true, error)) {
+        engine::log("window: no fullscreen (%s)", error.c_str());
+    }
+    fitPicture(mapping_.design);
+    controller_ = std::make_unique<SdlController>();
     return true;
 }
 
 int SdlBackend::getFrameWidth() const {
-    return window_ ? window_->pixelWidth() : config_.width;
+    return window_ ? frameWidth_ : config_.width;
 }
 
 int SdlBackend::getFrameHeight() const {
-    return window_ ? window_->pixelHeight() : config_.height;
+    return window_ ? frameHeight_ : config_.height;
+}
+
+bool SdlBackend::setFullscreen(bool fullscreen, std::string& error) {
+    if (!window_) {
+        error = "no window";
+        return false;
+    }
+    return window_->setFullscreen(fullscreen, error);
+}
+
+bool SdlBackend::addControllerMappingsFromFile(const std::string& path, std::string& error) {
+    if (!controller_) {
+        error = "no window is open for a controller to steer";
+        return false;
+    }
+    return controller_->addMappingsFromFile(path, error);
+}
+
+void SdlBackend::fitPicture(const Size& design) {
+    if (!window_) {
+        return;
+    }
+    const int pixelWidth = window_->pixelWidth();
+    const int pixelHeight = window_->pixelHeight();
+    picture_ = letterbox(Size(float(frameWidth_), float(frameHeight_)), pixelWidth, pixelHeight);
+    // GL counts rows from the bottom.
+    renderer_->setViewport(picture_.x, pixelHeight - picture_.y - picture_.height, picture_.width,
+                           picture_.height);
+    mapping_ = DesignMapping::fitted(Size(float(window_->width()), float(window_->height())), pixelWidth,
+                                     pixelHeight, picture_, design);
 }
 
 Renderer* SdlBackend::getRenderer() {
@@ -95,8 +132,8 @@ void SdlBackend::waitFor(double seconds) {
 }
 
 bool SdlBackend::pumpEvents(Director& director) {
-    // Pointer events arrive in window coordinates; the director's rule places them in design units.
-    mapping_.designWidth = director.getDesignFit().designWidth;
+    // Pointer events arrive in window coordinates; the picture in the window places them in design units.
+    fitPicture(director.getWinSize());
     bool keepRunning = true;
     SDL_Event event;
     if (!director.isAnimating() && SDL_WaitEventTimeout(&event, kBackgroundWaitMs) != 0) {
@@ -140,6 +177,12 @@ bool SdlBackend::isContentsLost(const SDL_Event& event) {
 
 void SdlBackend::handle(const SDL_Event& event, Director& director, bool& keepRunning) {
     forceRedrawIfContentsLost(event);
+    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        fitPicture(mapping_.design);
+    }
+    for (const KeyPress& key : controller_->translate(event)) {
+        dispatchKey(key, director);
+    }
     const Translated t = input_.translate(event, mapping_);
     EventDispatcher* dispatcher = director.getEventDispatcher();
     if (t.pointer) {
@@ -159,10 +202,12 @@ void SdlBackend::handle(const SDL_Event& event, Director& director, bool& keepRu
         }
     }
     if (t.key) {
-        if (t.key->pressed) {
-            dispatcher->keyPressed(t.key->key);
-        } else {
-            dispatcher->keyReleased(t.key->key);
+        dispatchKey(*t.key, director);
+    }
+    if (t.toggleFullscreen) {
+        std::string error;
+        if (!setFullscreen(!isFullscreen(), error)) {
+            engine::log("window: fullscreen cannot be switched (%s)", error.c_str());
         }
     }
     if (t.life == LifeInput::Background) {
@@ -171,6 +216,15 @@ void SdlBackend::handle(const SDL_Event& event, Director& director, bool& keepRu
         enterForeground();
     } else if (t.life == LifeInput::Quit) {
         keepRunning = false;
+    }
+}
+
+void SdlBackend::dispatchKey(const KeyPress& key, Director& director) {
+    EventDispatcher* dispatcher = director.getEventDispatcher();
+    if (key.pressed) {
+        dispatcher->keyPressed(key.key);
+    } else {
+        dispatcher->keyReleased(key.key);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/backend/Backend.h"
+#include "engine/backend/sdl/SdlController.h"
 #include "engine/backend/sdl/SdlInput.h"
 #include "engine/backend/sdl/SdlWindow.h"
 
@@ -17,11 +18,14 @@ struct SdlBackendConfig {
     int width = 450;  // window size in screen coordinates
     int height = 800;
     bool hidden = false;
+    bool fullscreen = false;
     ContextBits bits;
 };
 
 // The desktop (and phone) backend: an SDL window with a GL renderer, SDL's input as the one finger
-// and the game's keys, and the window's life as the application's background and foreground.
+// and the game's keys, and the window's life as the application's background and foreground. The
+// window may be resized or go fullscreen: the frame keeps the shape and size it opened with and is
+// shown letterboxed, scaled to fit.
 class SdlBackend : public Backend {
 public:
     explicit SdlBackend(const SdlBackendConfig& config);
@@ -29,6 +33,7 @@ public:
 
     // False when no window or GL context could be made; getFailure() tells which.
     bool openView(const std::string& name) override;
+    // The drawable's size in pixels when the window opened.
     int getFrameWidth() const override;
     int getFrameHeight() const override;
     // While the director's loop is stopped this waits for the next event instead of returning at once,
@@ -38,6 +43,13 @@ public:
     void present() override;
     double now() const override;
     void waitFor(double seconds) override;
+
+    bool setFullscreen(bool fullscreen, std::string& error);
+    bool isFullscreen() const { return window_ && window_->isFullscreen(); }
+    // Where the frame is shown in the drawable, in pixels from its top left.
+    PixelRect getPicture() const { return picture_; }
+    // Controller mappings from a file in SDL's database format; see SdlController.
+    bool addControllerMappingsFromFile(const std::string& path, std::string& error);
 
     WindowFailure getFailure() const { return failure_; }
     const std::string& getFailureDetail() const { return failureDetail_; }
@@ -60,14 +72,21 @@ private:
     // After these the window may show anything: the next frame is drawn whole and presented.
     void forceRedrawIfContentsLost(const SDL_Event& event);
     static bool isContentsLost(const SDL_Event& event);
+    // Places the frame in the window as it is now, for the renderer and for the pointer.
+    void fitPicture(const Size& design);
+    void dispatchKey(const KeyPress& key, Director& director);
     void enterBackground();
     void enterForeground();
 
     SdlBackendConfig config_;
     std::unique_ptr<SdlWindow> window_;
     std::unique_ptr<GLRenderer> renderer_;  // declared after the window: it goes first
+    std::unique_ptr<SdlController> controller_;
     SdlInput input_;
     DesignMapping mapping_;
+    int frameWidth_ = 0;
+    int frameHeight_ = 0;
+    PixelRect picture_;
     WindowFailure failure_ = WindowFailure::None;
     std::string failureDetail_;
     bool background_ = false;

@@ -55,6 +55,32 @@ std::optional<LifeInput> lifeOf(const SDL_Event& event) {
 
 }  // namespace
 
+DesignMapping DesignMapping::filling(float windowWidth, float windowHeight, float designWidth) {
+    const DesignFit fit{Size(windowWidth, windowHeight), designWidth};
+    return DesignMapping{Size(windowWidth, windowHeight), Rect(0, 0, windowWidth, windowHeight),
+                         fit.designSize()};
+}
+
+DesignMapping DesignMapping::fitted(const Size& window, int pixelWidth, int pixelHeight,
+                                    const PixelRect& pixels, const Size& design) {
+    if (pixelWidth <= 0 || pixelHeight <= 0) {
+        return DesignMapping{window, Rect(0, 0, window.width, window.height), design};
+    }
+    // On a high-density screen one window coordinate covers several pixels.
+    const float sx = window.width / float(pixelWidth);
+    const float sy = window.height / float(pixelHeight);
+    return DesignMapping{window, Rect(pixels.x * sx, pixels.y * sy, pixels.width * sx, pixels.height * sy),
+                         design};
+}
+
+Vec2 DesignMapping::fromWindow(float x, float y) const {
+    if (picture.size.width <= 0 || picture.size.height <= 0) {
+        return Vec2(x, y);
+    }
+    return Vec2((x - picture.origin.x) * design.width / picture.size.width,
+                design.height - (y - picture.origin.y) * design.height / picture.size.height);
+}
+
 Translated SdlInput::translate(const SDL_Event& event, const DesignMapping& mapping) {
     Translated out;
     out.life = lifeOf(event);
@@ -68,6 +94,10 @@ Translated SdlInput::translate(const SDL_Event& event, const DesignMapping& mapp
         return out;
     }
     if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) {
+        if (event.key.keysym.sym == SDLK_F11) {
+            out.toggleFullscreen = event.type == SDL_KEYDOWN && event.key.repeat == 0;
+            return out;
+        }
         const auto key = keyOf(event.key.keysym.sym);
         const bool pressed = event.type == SDL_KEYDOWN;
         if (key && !(pressed && event.key.repeat != 0 && !repeats(*key))) {

@@ -10,17 +10,24 @@
 
 namespace engine::sdl {
 
-// Window coordinates to design units: the design width fills the window width, y grows upward.
+// Window coordinates to design units. The design is shown in `picture`, a part of the window (all of
+// it when the shapes agree, else a letterbox); y grows upward. A point outside the picture maps to
+// design units beyond its edges.
 struct DesignMapping {
-    float windowWidth = 450;  // screen coordinates, the unit of mouse events
-    float windowHeight = 800;
-    float designWidth = DesignFit::kDesignWidth;
+    Size window{450, 800};         // screen coordinates, the unit of mouse events
+    Rect picture{0, 0, 450, 800};  // in window coordinates, origin at the top left
+    Size design{DesignFit::kDesignWidth, DesignFit::kDesignWidth * 800 / 450};
 
-    DesignFit fit() const { return DesignFit{Size(windowWidth, windowHeight), designWidth}; }
-    float designHeight() const { return fit().designSize().height; }
-    Vec2 fromWindow(float x, float y) const { return fit().toDesign(Vec2(x, y)); }
+    // The design width filling the whole window.
+    static DesignMapping filling(float windowWidth, float windowHeight,
+                                 float designWidth = DesignFit::kDesignWidth);
+    // The picture is `pixels` of a drawable `pixelWidth` x `pixelHeight` stretched over the window.
+    static DesignMapping fitted(const Size& window, int pixelWidth, int pixelHeight, const PixelRect& pixels,
+                                const Size& design);
+
+    Vec2 fromWindow(float x, float y) const;
     // Touch events carry positions as fractions of the window.
-    Vec2 fromFraction(float fx, float fy) const { return fromWindow(fx * windowWidth, fy * windowHeight); }
+    Vec2 fromFraction(float fx, float fy) const { return fromWindow(fx * window.width, fy * window.height); }
 };
 
 enum class PointerPhase { Began, Moved, Ended, Cancelled };
@@ -32,6 +39,7 @@ struct PointerInput {
 struct KeyPress {
     KeyCode key;
     bool pressed;  // false: released
+    bool operator==(const KeyPress& o) const { return key == o.key && pressed == o.pressed; }
 };
 
 enum class LifeInput { Background, Foreground, Quit };
@@ -40,9 +48,11 @@ struct Translated {
     std::optional<PointerInput> pointer;
     std::optional<KeyPress> key;
     std::optional<LifeInput> life;
+    bool toggleFullscreen = false;  // F11: the window's own key, never the game's
 };
 
-// Turns SDL's events into the one finger, the game's keys and the application's life events. The
+// Turns SDL's events into the one finger, the game's keys, the window's key and the application's
+// life events. The
 // mouse (left button) and the first finger on the screen are the same single pointer: while one
 // holds it, the other is ignored.
 class SdlInput {

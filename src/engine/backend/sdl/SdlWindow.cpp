@@ -83,7 +83,7 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowConfig& config, WindowFai
         return nullptr;
     }
     std::unique_ptr<SdlWindow> self(new SdlWindow);
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
     flags |= config.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
     std::string attempts;
     // The window is made again for each kind: its pixel format is fixed when it is created.
@@ -149,6 +149,18 @@ int SdlWindow::pixelHeight() const {
     int h = 0;
     SDL_GL_GetDrawableSize(window_, nullptr, &h);
     return h;
+}
+
+bool SdlWindow::setFullscreen(bool fullscreen, std::string& error) {
+    if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        error = SDL_GetError();
+        return false;
+    }
+    return true;
+}
+
+bool SdlWindow::isFullscreen() const {
+    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
 }
 
 void SdlWindow::swap() {

@@ -55,6 +55,10 @@ public:
     int pixelWidth() const;
     int pixelHeight() const;
 
+    // Fullscreen on the desktop's own mode, or back to the window it was.
+    bool setFullscreen(bool fullscreen, std::string& error);
+    bool isFullscreen() const;
+
     void swap();
     // The pixels of the frame being drawn (call before its swap) as opaque RGBA rows, top row first.
     bool readBackBuffer(Image& image, std::string& error) const;

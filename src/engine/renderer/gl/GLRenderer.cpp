@@ -117,8 +117,11 @@ bool GLRenderer::init() {
     return true;
 }
 
-void GLRenderer::setViewport(int pixelWidth, int pixelHeight) {
-    if (pixelWidth != _viewportWidth || pixelHeight != _viewportHeight) {
+void GLRenderer::setViewport(int x, int y, int pixelWidth, int pixelHeight) {
+    if (x != _viewportX || y != _viewportY || pixelWidth != _viewportWidth ||
+        pixelHeight != _viewportHeight) {
+        _viewportX = x;
+        _viewportY = y;
         _viewportWidth = pixelWidth;
         _viewportHeight = pixelHeight;
         forceRedraw();
@@ -135,7 +138,7 @@ void GLRenderer::executeFrame() {
     if (!_ready) {
         return;
     }
-    glViewport(0, 0, _viewportWidth, _viewportHeight);
+    glViewport(_viewportX, _viewportY, _viewportWidth, _viewportHeight);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -179,13 +182,13 @@ void GLRenderer::applyClip(int clip) {
     const Rect& rect = getClipRects()[static_cast<size_t>(clip)];
     const Vec2 a = transformPoint(getProjection(), rect.getMinX(), rect.getMinY());
     const Vec2 b = transformPoint(getProjection(), rect.getMaxX(), rect.getMaxY());
-    const auto toPixels = [](float ndc, int extent) {
-        return (ndc + 1.0f) * 0.5f * static_cast<float>(extent);
+    const auto toPixels = [](float ndc, int origin, int extent) {
+        return static_cast<float>(origin) + (ndc + 1.0f) * 0.5f * static_cast<float>(extent);
     };
-    const float x0 = toPixels(std::min(a.x, b.x), _viewportWidth);
-    const float x1 = toPixels(std::max(a.x, b.x), _viewportWidth);
-    const float y0 = toPixels(std::min(a.y, b.y), _viewportHeight);
-    const float y1 = toPixels(std::max(a.y, b.y), _viewportHeight);
+    const float x0 = toPixels(std::min(a.x, b.x), _viewportX, _viewportWidth);
+    const float x1 = toPixels(std::max(a.x, b.x), _viewportX, _viewportWidth);
+    const float y0 = toPixels(std::min(a.y, b.y), _viewportY, _viewportHeight);
+    const float y1 = toPixels(std::max(a.y, b.y), _viewportY, _viewportHeight);
     const auto left = static_cast<GLint>(std::floor(x0 + 0.5f));
     const auto bottom = static_cast<GLint>(std::floor(y0 + 0.5f));
     glEnable(GL_SCISSOR_TEST);

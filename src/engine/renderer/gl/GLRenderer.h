@@ -19,8 +19,11 @@ public:
 
     // Builds the built-in program and buffers; false (and a log line) when the context cannot.
     bool init();
-    // Size of the drawable in pixels; clip rectangles are mapped into it through the projection.
-    void setViewport(int pixelWidth, int pixelHeight);
+    // Where the picture goes in the drawable, in pixels from its lower left; clip rectangles are
+    // mapped into it through the projection. The rest of the drawable is cleared.
+    void setViewport(int x, int y, int pixelWidth, int pixelHeight);
+    // The whole drawable.
+    void setViewport(int pixelWidth, int pixelHeight) { setViewport(0, 0, pixelWidth, pixelHeight); }
     float getPixelsPerUnit() const override;
 
 protected:
@@ -57,6 +60,8 @@ private:
 
     bool _ready = false;
     bool _gles = false;
+    int _viewportX = 0;
+    int _viewportY = 0;
     int _viewportWidth = 0;
     int _viewportHeight = 0;
     Color4F _clearColor{0, 0, 0, 1};  // behind everything the scene draws
