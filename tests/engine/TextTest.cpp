@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "FilesTestSupport.h"
+#include "engine/files/Device.h"
 #include "engine/files/FileUtils.h"
 #include "engine/text/FontCache.h"
 #include "engine/text/TextMeasurer.h"
+#include "engine/text/Utf8.h"
 
 using engine::Color4B;
 using engine::TextAlignment;
@@ -29,6 +31,7 @@ protected:
         engine::FileUtils::getInstance()->setSearchPaths({"/usr/share/fonts/truetype/droid"});
     }
     void TearDown() override {
+        engine::Device::setLanguageCode("");
         engine::FontCache::destroyInstance();
         engine::FileUtils::destroyInstance();
     }
@@ -112,6 +115,86 @@ TEST_F(TextTest, WrapsBetweenChineseCharactersAndKeepsPunctuationAttached) {
                 }
             }
         }
+    }
+}
+
+TEST_F(TextTest, LineBreaksFollowTheRulesForChineseAndEnglishMixed) {
+    // Each case is laid out at widths from its widest unbreakable piece upward. No line may begin
+    // with a mark that closes or trails, none may end with one that opens, and the runs named stay
+    // on one line.
+    const std::vector<std::string> neverFirst = {"，", "。", "、", "：", "；", "！", "？", "）", "》",
+                                                 "」", "”",  "…",  "%",  "!",  "?",  ",",  ".",  ")"};
+    const std::vector<std::string> neverLast = {"（", "《", "「", "“", "("};
+    struct Case {
+        std::string language;
+        std::string text;
+        std::string widest;  // the widest piece no break may cut
+        std::vector<std::string> together;
+    };
+    const std::vector<Case> cases = {
+        {"zh", "每消除十行升一级，下落速度随等级加快。", "级，", {}},
+        {"zh", "最高纪录：Score 1200分！继续？", "Score", {"Score", "录：", "分！"}},
+        {"zh", "他说：“再来一局”，然后（笑）开始了《方块》游戏。", "局”，", {"（笑）", "《方", "块》"}},
+        {"zh", "完成率达到98.5%了……太好了！", "98.5%", {"98.5%", "了……"}},
+        {"zh", "按“Play”开始", "“Play”", {"“Play”"}},
+        {"en", "Rows cleared: 12 (level 3), speed 150%!", "cleared:", {"cleared:", "(level", "3),", "150%!"}},
+        {"en", "Press Play, then tap to turn.", "Press", {"Play,", "turn."}},
+        {"en", "Level 3 等级三", "Level", {"Level"}},
+    };
+    const int glyph = TextMeasurer::measure("每", style()).width;
+    for (const Case& c : cases) {
+        engine::Device::setLanguageCode(c.language);
+        const int narrowest = TextMeasurer::measure(c.widest, style()).width;
+        for (int step = 0; step < 6; ++step) {
+            const int maxWidth = narrowest + step * glyph / 2;
+            SCOPED_TRACE(c.text + " / " + std::to_string(maxWidth));
+            const TextLayout layout = TextMeasurer::measure(c.text, style(maxWidth));
+            EXPECT_LE(layout.width, maxWidth);
+            std::string rejoined;
+            for (const std::string& line : layout.lines) {
+                ASSERT_FALSE(line.empty());
+                for (const std::string& mark : neverFirst) {
+                    EXPECT_NE(line.rfind(mark, 0), 0u) << "begins with " << mark << ": " << line;
+                }
+                for (const std::string& mark : neverLast) {
+                    EXPECT_FALSE(line.size() >= mark.size() &&
+                                 line.compare(line.size() - mark.size(), mark.size(), mark) == 0)
+                        << "ends with " << mark << ": " << line;
+                }
+                rejoined += line;
+            }
+            // Nothing but the spaces at the breaks is lost.
+            std::string spaceless = c.text;
+            spaceless.erase(std::remove(spaceless.begin(), spaceless.end(), ' '), spaceless.end());
+            rejoined.erase(std::remove(rejoined.begin(), rejoined.end(), ' '), rejoined.end());
+            EXPECT_EQ(rejoined, spaceless);
+            for (const std::string& run : c.together) {
+                bool whole = false;
+                for (const std::string& line : layout.lines) {
+                    whole = whole || line.find(run) != std::string::npos;
+                }
+                EXPECT_TRUE(whole) << run << " was split";
+            }
+        }
+    }
+}
+
+TEST_F(TextTest, MalformedBytesAreShownAsReplacementCharacters) {
+    // A label's text may come from outside (the Java side, a damaged string file).
+    const std::string text =
+        "Sc\xFF"
+        "ore \xE4\xB8 \xC0\x80"
+        "end";
+    for (const int maxWidth : {0, TextMeasurer::measure("Score", style()).width}) {
+        const TextLayout layout = TextMeasurer::measure(text, style(maxWidth));
+        std::string joinedLines;
+        for (const std::string& line : layout.lines) {
+            EXPECT_TRUE(engine::utf8::isValid(line)) << line;
+            joinedLines += line;
+        }
+        EXPECT_NE(joinedLines.find("Sc\uFFFDore"), std::string::npos) << joinedLines;
+        EXPECT_NE(joinedLines.find("\uFFFDend"), std::string::npos) << joinedLines;
+        EXPECT_GT(layout.width, 0);
     }
 }
 

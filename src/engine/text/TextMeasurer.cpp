@@ -1,11 +1,13 @@
 #include "engine/text/TextMeasurer.h"
 
 #include <SDL2/SDL_ttf.h>
+#include <linebreak.h>
 
 #include <algorithm>
-#include <cstring>
 
+#include "engine/files/Device.h"
 #include "engine/text/FontCache.h"
+#include "engine/text/Utf8.h"
 
 namespace engine {
 
@@ -13,77 +15,33 @@ namespace {
 
 constexpr size_t kSpacesPerTab = 4;
 
-// One UTF-8 character starting at `i`: its byte length and code point.
-size_t decode(const std::string& text, size_t i, char32_t& codePoint) {
-    const auto byte = static_cast<unsigned char>(text[i]);
-    size_t length = byte < 0x80           ? 1
-                    : (byte >> 5) == 0x6  ? 2
-                    : (byte >> 4) == 0xE  ? 3
-                    : (byte >> 3) == 0x1E ? 4
-                                          : 1;
-    if (i + length > text.size()) {
-        length = 1;
-    }
-    codePoint = length == 1 ? byte : byte & (0xFF >> (length + 1));
-    for (size_t k = 1; k < length; ++k) {
-        codePoint = (codePoint << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-    }
-    return length;
+// Whether the line-breaking rules keep `c` from beginning a line even after an ideograph, where
+// nearly anything may: closing punctuation, stops, exclamation and question marks and the like.
+bool mayNotBeginALine(char32_t c) {
+    return is_line_breakable(U'\u4E00', c, nullptr) == LINEBREAK_NOBREAK;
 }
 
-bool isCjk(char32_t c) {
-    return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xF900 && c <= 0xFAFF) ||
-           (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x2FFFF);
-}
-
-// Punctuation that must not begin a line; it stays with the character before it.
-bool isClosingPunctuation(char32_t c) {
-    static const char32_t marks[] = {U'，', U'。', U'、', U'；', U'：', U'！', U'？', U'）', U'》',
-                                     U'」', U'』', U'”',  U'’',  U'…',  U'．', U'】', U'!',  U',',
-                                     U'.',  U'?',  U':',  U';',  U')',  U']',  U'%'};
-    return std::find(std::begin(marks), std::end(marks), c) != std::end(marks);
-}
-
-// Pieces of a paragraph between which a line may break; spaces stay at the end of their piece.
-std::vector<std::string> breakUnits(const std::string& paragraph) {
+// Pieces of a paragraph between which a line may break, by the Unicode line-breaking rules: between
+// Chinese characters, after the spaces that end a word, never before closing punctuation. Spaces
+// stay at the end of their piece.
+std::vector<std::string> breakUnits(const std::string& paragraph, const std::string& language) {
+    static const bool ready = (init_linebreak(), true);
+    (void)ready;
+    std::vector<char> breaks(paragraph.size());
+    set_linebreaks_utf8(reinterpret_cast<const utf8_t*>(paragraph.data()), paragraph.size(),
+                        language.empty() ? nullptr : language.c_str(), breaks.data());
     std::vector<std::string> units;
-    bool open = false;  // the last unit may still grow (a word, or a CJK character taking punctuation)
-    bool inSpaces = false;
-    for (size_t i = 0; i < paragraph.size();) {
-        char32_t c = 0;
-        const size_t length = decode(paragraph, i, c);
-        const std::string character = paragraph.substr(i, length);
-        i += length;
-        if (c == U' ') {
-            if (units.empty()) {
-                units.emplace_back();
-            }
-            units.back() += character;
-            inSpaces = true;
-            open = false;
-        } else if (isCjk(c) && !(isClosingPunctuation(c) && !units.empty() && !inSpaces)) {
-            units.push_back(character);
-            inSpaces = false;
-            open = false;
-        } else if (open && !inSpaces) {
-            units.back() += character;
-            open = !isCjk(c);
-        } else if (isClosingPunctuation(c) && !units.empty() && !inSpaces) {
-            units.back() += character;
-        } else {
-            units.push_back(character);
-            inSpaces = false;
-            open = !isCjk(c);
+    size_t start = 0;
+    for (size_t i = 0; i < paragraph.size(); ++i) {
+        if (breaks[i] == LINEBREAK_ALLOWBREAK || breaks[i] == LINEBREAK_MUSTBREAK) {
+            units.push_back(paragraph.substr(start, i + 1 - start));
+            start = i + 1;
         }
     }
-    return units;
-}
-
-size_t lastCharacterStart(const std::string& text) {
-    size_t i = text.size();
-    while (i > 0 && (static_cast<unsigned char>(text[--i]) & 0xC0) == 0x80) {
+    if (start < paragraph.size()) {
+        units.push_back(paragraph.substr(start));
     }
-    return i;
+    return units;
 }
 
 std::string withoutTrailingSpaces(std::string text) {
@@ -112,13 +70,13 @@ private:
 
 // Greedy wrapping; a unit wider than a whole line is cut between characters.
 void wrapParagraph(const std::string& paragraph, int maxWidth, const LineMeasure& width,
-                   std::vector<std::string>& lines) {
+                   const std::string& language, std::vector<std::string>& lines) {
     std::string line;
     const auto pushLine = [&lines, &line]() {
         lines.push_back(withoutTrailingSpaces(line));
         line.clear();
     };
-    for (const std::string& unit : breakUnits(paragraph)) {
+    for (const std::string& unit : breakUnits(paragraph, language)) {
         if (width(withoutTrailingSpaces(line + unit)) <= maxWidth) {
             line += unit;
             continue;
@@ -132,15 +90,14 @@ void wrapParagraph(const std::string& paragraph, int maxWidth, const LineMeasure
             continue;
         }
         for (size_t i = 0; i < unit.size();) {
-            char32_t c = 0;
-            const size_t length = decode(unit, i, c);
-            const std::string character = unit.substr(i, length);
-            i += length;
+            const size_t start = i;
+            const char32_t c = utf8::next(unit, i);
+            const std::string character = unit.substr(start, i - start);
             if (!withoutTrailingSpaces(line).empty() &&
                 width(withoutTrailingSpaces(line + character)) > maxWidth) {
                 // Closing punctuation takes the character before it along to the new line.
-                const size_t last = lastCharacterStart(line);
-                std::string carried = isClosingPunctuation(c) && last > 0 ? line.substr(last) : "";
+                const size_t last = utf8::previousStart(line, line.size());
+                std::string carried = mayNotBeginALine(c) && last > 0 ? line.substr(last) : "";
                 line.resize(line.size() - carried.size());
                 pushLine();
                 line = std::move(carried);
@@ -218,9 +175,10 @@ TextLayout TextMeasurer::measure(const std::string& text, const TextStyle& style
         return layout;
     }
     const LineMeasure width(font, outline);
-    for (const std::string& paragraph : splitParagraphs(expandTabs(text))) {
+    const std::string language = Device::getLanguageCode();
+    for (const std::string& paragraph : splitParagraphs(expandTabs(utf8::valid(text)))) {
         if (style.maxLineWidth > 0) {
-            wrapParagraph(paragraph, style.maxLineWidth, width, layout.lines);
+            wrapParagraph(paragraph, style.maxLineWidth, width, language, layout.lines);
         } else {
             layout.lines.push_back(paragraph);
         }
