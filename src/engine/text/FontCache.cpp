@@ -51,7 +51,8 @@ TTF_Font* FontCache::getFont(const std::string& fontFile, int size, int outlineW
     if (_ready && size > 0) {
         const std::string path = FileUtils::getInstance()->fullPathForFilename(fontFile);
         if (!path.empty()) {
-            font = TTF_OpenFont(path.c_str(), size);
+            // The shipped font may be a collection of faces; the first is the game's.
+            font = TTF_OpenFontIndex(path.c_str(), size, 0);
             if (!font) {
                 log("FontCache: cannot open font %s: %s", path.c_str(), TTF_GetError());
             } else if (outlineWidth > 0) {
