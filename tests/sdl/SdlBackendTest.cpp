@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <tuple>
 #include <vector>
 
 #include "engine/app/Application.h"
@@ -119,8 +120,51 @@ protected:
     // One frame of the director, which starts by reading the queued events.
     static void frame() { Director::getInstance()->mainLoop(1.0f / 60); }
 
+    // Where touches begin, in design units, from now on.
+    void recordTouchesBegun() {
+        Director* director = Director::getInstance();
+        auto* touch = engine::EventListenerTouchOneByOne::create();
+        touch->onTouchBegan = [this](engine::Touch* t, engine::Event*) {
+            began_.push_back(t->getLocation());
+            return false;
+        };
+        director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touch,
+                                                                               director->getRunningScene());
+    }
+
+    // Red lower half, blue upper half of the design space; returns the upper half.
+    static engine::LayerColor* showRedBelowBlue() {
+        Director* director = Director::getInstance();
+        const engine::Size visible = director->getVisibleSize();
+        auto* lower =
+            engine::LayerColor::create(engine::Color4B(255, 0, 0, 255), visible.width, visible.height / 2);
+        auto* upper =
+            engine::LayerColor::create(engine::Color4B(0, 0, 255, 255), visible.width, visible.height / 2);
+        upper->setPosition(0, visible.height / 2);
+        director->getRunningScene()->addChild(lower);
+        director->getRunningScene()->addChild(upper);
+        return upper;
+    }
+
+    // The last frame captured, read back from its PNG; null (and a failure) when it cannot be.
+    SDL_Surface* screenshot() {
+        const std::string path = dir_.path() + "/frame.png";
+        std::string error;
+        EXPECT_TRUE(backend_->saveScreenshot(path, error)) << error;
+        SDL_Surface* image = bvtest::loadRgbaImage(path);
+        EXPECT_NE(image, nullptr) << IMG_GetError();
+        return image;
+    }
+
+    // The pixel of an image at (x, y), top row first, as 0xRRGGBB.
+    static Uint32 rgbAt(SDL_Surface* image, int x, int y) {
+        const Uint8* px = static_cast<const Uint8*>(image->pixels) + y * image->pitch + x * 4;
+        return Uint32(px[0]) << 16 | Uint32(px[1]) << 8 | px[2];
+    }
+
     bvtest::TempDir dir_;
     engine::sdl::SdlBackend* backend_ = nullptr;
+    std::vector<engine::Vec2> began_;
 };
 
 TEST_F(SdlBackendTest, WindowOfPhoneShapeIs750UnitsWide) {
@@ -188,14 +232,8 @@ TEST_F(SdlBackendTest, PointerLandsWhereTheDirectorPlacesThatPointOfTheFrame) {
     PausingApplication app;
     ASSERT_TRUE(app.applicationDidFinishLaunching());
     Director* director = Director::getInstance();
-    std::vector<engine::Vec2> began;
-    auto* touch = engine::EventListenerTouchOneByOne::create();
-    touch->onTouchBegan = [&](engine::Touch* t, engine::Event*) {
-        began.push_back(t->getLocation());
-        return false;
-    };
-    director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touch,
-                                                                           director->getRunningScene());
+    recordTouchesBegun();
+    std::vector<engine::Vec2>& began = began_;
     struct Case {
         float designWidth;
         int x, y;  // window point; the window is 450 x 800 pixels
@@ -255,15 +293,7 @@ TEST_F(SdlBackendTest, ChangedFramesAreShownAndCapturedUnchangedOnesSkipped) {
     ASSERT_TRUE(app.applicationDidFinishLaunching());
     Director* director = Director::getInstance();
     director->setDesignResolutionSize(750, 1334);
-    const engine::Size visible = director->getVisibleSize();
-    // Red lower half, blue upper half of the design space.
-    auto* lower =
-        engine::LayerColor::create(engine::Color4B(255, 0, 0, 255), visible.width, visible.height / 2);
-    auto* upper =
-        engine::LayerColor::create(engine::Color4B(0, 0, 255, 255), visible.width, visible.height / 2);
-    upper->setPosition(0, visible.height / 2);
-    director->getRunningScene()->addChild(lower);
-    director->getRunningScene()->addChild(upper);
+    engine::LayerColor* upper = showRedBelowBlue();
     backend_->setCapturingFrames(true);
 
     frame();
@@ -279,23 +309,14 @@ TEST_F(SdlBackendTest, ChangedFramesAreShownAndCapturedUnchangedOnesSkipped) {
     EXPECT_EQ(backend_->getPresentedFrames(), 3u);
     frame();
 
-    const std::string path = dir_.path() + "/frame.png";
-    std::string error;
-    ASSERT_TRUE(backend_->saveScreenshot(path, error)) << error;
-    SDL_Surface* image = bvtest::loadRgbaImage(path);
-    ASSERT_NE(image, nullptr) << IMG_GetError();
+    SDL_Surface* image = screenshot();
+    ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->w, 450);
     EXPECT_EQ(image->h, 800);
-    struct Probe {
-        int x, y;  // image pixels, top row first
-        Uint8 r, g, b;
-    };
-    for (const Probe& p : {Probe{10, 790, 255, 0, 0}, Probe{440, 405, 255, 0, 0}, Probe{10, 10, 0, 0, 0},
-                           Probe{440, 395, 0, 0, 0}}) {
-        const Uint8* px = static_cast<const Uint8*>(image->pixels) + p.y * image->pitch + p.x * 4;
-        EXPECT_EQ(px[0], p.r) << p.x << "," << p.y;
-        EXPECT_EQ(px[1], p.g) << p.x << "," << p.y;
-        EXPECT_EQ(px[2], p.b) << p.x << "," << p.y;
+    // Image pixels, top row first: red below, the hidden blue half shows the black behind.
+    for (const auto& [x, y, rgb] : {std::tuple{10, 790, 0xff0000u}, std::tuple{440, 405, 0xff0000u},
+                                    std::tuple{10, 10, 0u}, std::tuple{440, 395, 0u}}) {
+        EXPECT_EQ(rgbAt(image, x, y), rgb) << x << "," << y;
     }
     SDL_FreeSurface(image);
 }
@@ -349,33 +370,15 @@ TEST_F(SdlBackendTest, EveryWayTheWindowCanHoldStalePixelsShowsTheNextFrameWhole
     }
 }
 
-// The pixel of an image at (x, y), top row first, as 0xRRGGBB.
-Uint32 rgbAt(SDL_Surface* image, int x, int y) {
-    const Uint8* px = static_cast<const Uint8*>(image->pixels) + y * image->pitch + x * 4;
-    return Uint32(px[0]) << 16 | Uint32(px[1]) << 8 | px[2];
-}
-
 TEST_F(SdlBackendTest, ResizedWindowShowsTheSameDesignLetterboxedAndMapsTheMouseIntoIt) {
     PausingApplication app;
     ASSERT_TRUE(app.applicationDidFinishLaunching());
     Director* director = Director::getInstance();
     director->setDesignResolutionSize(750, 1334);
     const engine::Size design = director->getVisibleSize();
-    auto* lower =
-        engine::LayerColor::create(engine::Color4B(255, 0, 0, 255), design.width, design.height / 2);
-    auto* upper =
-        engine::LayerColor::create(engine::Color4B(0, 0, 255, 255), design.width, design.height / 2);
-    upper->setPosition(0, design.height / 2);
-    director->getRunningScene()->addChild(lower);
-    director->getRunningScene()->addChild(upper);
-    std::vector<engine::Vec2> began;
-    auto* touch = engine::EventListenerTouchOneByOne::create();
-    touch->onTouchBegan = [&](engine::Touch* t, engine::Event*) {
-        began.push_back(t->getLocation());
-        return false;
-    };
-    director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touch,
-                                                                           director->getRunningScene());
+    showRedBelowBlue();
+    recordTouchesBegun();
+    std::vector<engine::Vec2>& began = began_;
     backend_->setCapturingFrames(true);
     frame();
     const unsigned long shown = backend_->getPresentedFrames();
@@ -413,11 +416,8 @@ TEST_F(SdlBackendTest, ResizedWindowShowsTheSameDesignLetterboxedAndMapsTheMouse
         EXPECT_NEAR(began[1].y, 0, 1e-3);
 
         // Drawn whole after the resize: blue above red inside the picture, black bars around it.
-        const std::string path = dir_.path() + "/resized.png";
-        std::string error;
-        ASSERT_TRUE(backend_->saveScreenshot(path, error)) << error;
-        SDL_Surface* image = bvtest::loadRgbaImage(path);
-        ASSERT_NE(image, nullptr) << IMG_GetError();
+        SDL_Surface* image = screenshot();
+        ASSERT_NE(image, nullptr);
         EXPECT_EQ(image->w, c.w);
         EXPECT_EQ(image->h, c.h);
         EXPECT_EQ(rgbAt(image, p.x + 2, p.y + 2), 0x0000ffu);
