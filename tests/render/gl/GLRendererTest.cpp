@@ -268,6 +268,33 @@ TEST_P(GLRendererTest, EveryNodeKindLandsOnItsPixels) {
     EXPECT_TRUE(near(pixel(20 + static_cast<int>(box.width) + 3, 150), black));
 }
 
+TEST_P(GLRendererTest, AViewportInsideTheDrawableHoldsThePictureAndItsClipsWithBarsAround) {
+    // The design (kSize square) shown at half size in the middle of the drawable, as a letterbox does.
+    const Color4B red(255, 0, 0, 255), white(255, 255, 255, 255), black(0, 0, 0, 255);
+    renderer->setViewport(kSize / 4, kSize / 4, kSize / 2, kSize / 2);
+    place(LayerColor::create(red, kSize, 100), 0, 0);
+    ClipNode* clip = place(ClipNode::create(Rect(0, 0, 40, 20)), 0, 120);
+    place(LayerColor::create(white, 100, 20), 0, 0, clip);
+    render();
+    const int q = kSize / 4;
+    struct Probe {
+        const char* what;
+        int x, y;
+        Color4B expected;
+    } probes[] = {
+        {"picture's lower left", q + 2, q + 2, red},
+        {"picture's lower right", q + kSize / 2 - 3, q + 2, red},
+        {"inside the clip", q + 10, q + 65, white},
+        {"past the clip", q + 30, q + 65, black},
+        {"left bar", q - 3, q + 10, black},
+        {"bar below", q + 10, q - 3, black},
+        {"right bar", q + kSize / 2 + 2, q + 10, black},
+    };
+    for (const Probe& p : probes) {
+        EXPECT_TRUE(near(pixel(p.x, p.y), p.expected)) << p.what;
+    }
+}
+
 TEST_P(GLRendererTest, SpritesOfOneSheetAreOneDrawCallAndUploadsHappenOnce) {
     RefPtr<Texture2D> texture = halves(4, 4, Color4B(255, 0, 0, 255), Color4B(0, 0, 255, 255));
     std::vector<Sprite*> sprites;

@@ -180,8 +180,10 @@ void SdlBackend::handle(const SDL_Event& event, Director& director, bool& keepRu
     if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
         fitPicture(mapping_.design);
     }
-    for (const KeyPress& key : controller_->translate(event)) {
-        dispatchKey(key, director);
+    if (controller_) {
+        for (const KeyPress& key : controller_->translate(event)) {
+            dispatchKey(key, director);
+        }
     }
     const Translated t = input_.translate(event, mapping_);
     EventDispatcher* dispatcher = director.getEventDispatcher();

@@ -52,9 +52,8 @@ struct Translated {
 };
 
 // Turns SDL's events into the one finger, the game's keys, the window's key and the application's
-// life events. The
-// mouse (left button) and the first finger on the screen are the same single pointer: while one
-// holds it, the other is ignored.
+// life events. The mouse (left button) and the first finger on the screen are the same single
+// pointer: while one holds it, the other is ignored.
 class SdlInput {
 public:
     Translated translate(const SDL_Event& event, const DesignMapping& mapping);
