@@ -1,7 +1,10 @@
 #include "app/Options.h"
 
+#include <CLI/CLI.hpp>
+
 #include <cerrno>
 #include <cstdlib>
+#include <utility>
 
 namespace app {
 
@@ -41,37 +44,123 @@ bool parseWindowSize(const std::string& text, int& width, int& height) {
     return true;
 }
 
-bool takesValue(const std::string& name) {
-    return name == "--window" || name == "--data-dir" || name == "--lang" || name == "--screenshot" ||
-           name == "--frames" || name == "--java-classpath";
-}
+// The command line as CLI11 collects it: values stay text until checkValues() reads them, so every
+// message about a value is ours and names the option.
+struct RawValues {
+    std::string window;
+    std::string frames;
+    std::string language;
+};
 
-// Returns an error message, or "" when the value was accepted.
-std::string applyValue(const std::string& name, const std::string& value, Options& options) {
-    if (name == "--window") {
-        if (!parseWindowSize(value, options.windowWidth, options.windowHeight)) {
-            return "--window expects WIDTHxHEIGHT in pixels (1 to " + std::to_string(kMaxWindowSide) +
-                   "), got '" + value + "'";
+class Parser {
+public:
+    Parser(Options& options, RawValues& raw) : _cli("", "brickvale") {
+        _cli.allow_extras();
+        _cli.set_help_flag();
+        _cli.get_formatter()->label("Usage", "usage");
+        _cli.get_formatter()->column_width(24);
+        value("--window", raw.window, "WxH", "window size in pixels (default 450x800)");
+        value("--data-dir", options.dataDir, "DIR",
+              "directory for saved settings (default: the user's data directory)");
+        value("--lang", raw.language, "en|zh", "language of the texts (default: the system's)");
+        value("--frames", raw.frames, "N", "run N frames, then exit");
+        value("--screenshot", options.screenshotPath, "FILE",
+              "after the last frame (--frames, default 1), write the window to a PNG");
+        value("--java-classpath", options.javaClasspath, "DIR",
+              "run the Java side from DIR in an embedded JVM");
+        flag("--headless", options.headless, "run without window, GL or sound (needs --frames)");
+        flag("--fullscreen", options.fullscreen, "start fullscreen (F11 switches)");
+        flag("-h,--help", options.help, "show this text");
+    }
+
+    // Returns an error message, or "" when the structure of the command line was understood.
+    std::string parse(const std::vector<std::string>& args) {
+        std::vector<std::string> reversed(args.rbegin(), args.rend());
+        try {
+            _cli.parse(reversed);
+        } catch (const CLI::ParseError& error) {
+            return describe(error);
         }
-    } else if (name == "--frames") {
+        for (const std::string& extra : _cli.remaining()) {
+            if (extra.rfind("--", 0) == 0) {
+                return "unknown option '" + extra.substr(0, extra.find('=')) + "'";
+            }
+            if (extra.rfind("-", 0) == 0) {
+                return "unknown option '" + extra + "'";
+            }
+            return "unexpected argument '" + extra + "'";
+        }
+        return "";
+    }
+
+    bool given(const std::string& name) const { return _cli.get_option(name)->count() > 0; }
+
+    std::string usage(const std::string& programName) {
+        _cli.name(programName);
+        return _cli.help();
+    }
+
+private:
+    void value(const std::string& name, std::string& target, const std::string& typeName,
+               const std::string& description) {
+        _cli.add_option(name, target, description)
+            ->type_name(typeName)
+            ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    }
+
+    void flag(const std::string& names, bool& target, const std::string& description) {
+        _cli.add_flag(names, target, description)->disable_flag_override();
+    }
+
+    // CLI11 reports a missing value as "--name: 1 required TYPE missing" and a value given to a flag as
+    // "name was given a disallowed flag override"; other errors keep its own words.
+    static std::string describe(const CLI::ParseError& error) {
+        const std::string text = error.what();
+        const size_t colon = text.find(": ");
+        if (colon != std::string::npos && text.rfind("--", 0) == 0 &&
+            text.find(" required ", colon) != std::string::npos) {
+            return text.substr(0, colon) + " expects a value";
+        }
+        const std::string override = " was given a disallowed flag override";
+        const size_t at = text.find(override);
+        if (at != std::string::npos) {
+            const std::string name = text.substr(0, at);
+            return (name.size() == 1 ? "-" : "--") + name + " takes no value";
+        }
+        return text;
+    }
+
+    CLI::App _cli;
+};
+
+// Returns an error message, or "" when every given value was accepted.
+std::string checkValues(const Parser& parser, const RawValues& raw, Options& options) {
+    if (parser.given("--window") && !parseWindowSize(raw.window, options.windowWidth, options.windowHeight)) {
+        return "--window expects WIDTHxHEIGHT in pixels (1 to " + std::to_string(kMaxWindowSide) +
+               "), got '" + raw.window + "'";
+    }
+    if (parser.given("--frames")) {
         long frames = 0;
-        if (!parsePositive(value, kMaxFrames, frames)) {
-            return "--frames expects a whole number of at least 1, got '" + value + "'";
+        if (!parsePositive(raw.frames, kMaxFrames, frames)) {
+            return "--frames expects a whole number of at least 1, got '" + raw.frames + "'";
         }
         options.frames = static_cast<int>(frames);
-    } else if (name == "--lang") {
-        if (value != "en" && value != "zh") {
-            return "--lang expects en or zh, got '" + value + "'";
+    }
+    if (parser.given("--lang")) {
+        if (raw.language != "en" && raw.language != "zh") {
+            return "--lang expects en or zh, got '" + raw.language + "'";
         }
-        options.language = value;
-    } else if (value.empty()) {
-        return name + " expects a non-empty value";
-    } else if (name == "--data-dir") {
-        options.dataDir = value;
-    } else if (name == "--screenshot") {
-        options.screenshotPath = value;
-    } else if (name == "--java-classpath") {
-        options.javaClasspath = value;
+        options.language = raw.language;
+    }
+    const std::pair<const char*, const std::string*> texts[] = {
+        {"--data-dir", &options.dataDir},
+        {"--screenshot", &options.screenshotPath},
+        {"--java-classpath", &options.javaClasspath},
+    };
+    for (const auto& [name, text] : texts) {
+        if (parser.given(name) && text->empty()) {
+            return std::string(name) + " expects a non-empty value";
+        }
     }
     return "";
 }
@@ -93,67 +182,22 @@ std::string checkCombination(Options& options) {
 
 OptionsResult parseOptions(const std::vector<std::string>& args) {
     OptionsResult result;
-    Options& options = result.options;
-    for (size_t i = 0; i < args.size(); ++i) {
-        std::string name = args[i];
-        std::string value;
-        bool hasValue = false;
-        const size_t equals = name.find('=');
-        if (name.rfind("--", 0) == 0 && equals != std::string::npos) {
-            value = name.substr(equals + 1);
-            name = name.substr(0, equals);
-            hasValue = true;
-        }
-        if (name == "--help" || name == "-h") {
-            if (hasValue) {
-                result.error = name + " takes no value";
-                return result;
-            }
-            options.help = true;
-        } else if (name == "--headless" || name == "--fullscreen") {
-            if (hasValue) {
-                result.error = name + " takes no value";
-                return result;
-            }
-            (name == "--headless" ? options.headless : options.fullscreen) = true;
-        } else if (takesValue(name)) {
-            if (!hasValue) {
-                if (i + 1 >= args.size()) {
-                    result.error = name + " expects a value";
-                    return result;
-                }
-                value = args[++i];
-            }
-            result.error = applyValue(name, value, options);
-            if (!result.ok()) {
-                return result;
-            }
-        } else if (name.rfind("-", 0) == 0) {
-            result.error = "unknown option '" + name + "'";
-            return result;
-        } else {
-            result.error = "unexpected argument '" + name + "'";
-            return result;
-        }
+    RawValues raw;
+    Parser parser(result.options, raw);
+    result.error = parser.parse(args);
+    if (result.ok()) {
+        result.error = checkValues(parser, raw, result.options);
     }
-    if (!options.help) {
-        result.error = checkCombination(options);
+    if (result.ok() && !result.options.help) {
+        result.error = checkCombination(result.options);
     }
     return result;
 }
 
 std::string usageText(const std::string& programName) {
-    return "usage: " + programName +
-           " [options]\n"
-           "  --window WxH          window size in pixels (default 450x800)\n"
-           "  --fullscreen          start fullscreen (F11 switches)\n"
-           "  --data-dir DIR        directory for saved settings (default: the user's data directory)\n"
-           "  --lang en|zh          language of the texts (default: the system's)\n"
-           "  --frames N            run N frames, then exit\n"
-           "  --screenshot FILE     after the last frame (--frames, default 1), write the window to a PNG\n"
-           "  --java-classpath DIR  run the Java side from DIR in an embedded JVM\n"
-           "  --headless            run without window, GL or sound (needs --frames)\n"
-           "  --help                show this text\n";
+    Options options;
+    RawValues raw;
+    return Parser(options, raw).usage(programName);
 }
 
 }  // namespace app

@@ -50,8 +50,7 @@ int fail(const std::string& message) {
 int main(int argc, char** argv) {
     const app::OptionsResult parsed = app::parseOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.ok()) {
-        std::fprintf(stderr, "%s: %s\n\n%s", kProgram, parsed.error.c_str(),
-                     app::usageText(kProgram).c_str());
+        std::fprintf(stderr, "%s: %s (see %s --help)\n", kProgram, parsed.error.c_str(), kProgram);
         return 2;
     }
     const app::Options& options = parsed.options;

@@ -105,7 +105,7 @@ TEST(ExecutableTest, ExitCodesAndMessages) {
         {"MESA_GL_VERSION_OVERRIDE=2.0", "--frames 2", 0, "OpenGL ES 2.0 context"},
         {"SDL_VIDEODRIVER=no-such-display", "--headless --frames 3", 0, ""},
         {"", "--lang fr", 2, "--lang expects en or zh"},
-        {"", "--bogus", 2, "usage: brickvale"},
+        {"", "--bogus", 2, "brickvale: unknown option '--bogus' (see brickvale --help)\n"},
         {"SDL_VIDEODRIVER=no-such-display", "--frames 2", 1, "xvfb-run -a"},
         {"env -u DISPLAY", "--frames 2", 1, "no display is available (neither DISPLAY"},
         {"SDL_VIDEODRIVER=dummy", "--frames 2", 1, "OpenGL"},
