@@ -1,5 +1,6 @@
 #include "platform/JavaSide.h"
 
+#include "engine/app/Director.h"
 #include "engine/jni/JavaBridge.h"
 #include "engine/jni/JavaVM.h"
 #include "platform/PlatformHandler.h"
@@ -13,6 +14,25 @@ constexpr const char* kPollSignature = "()V";
 // looked up (and reported missing) every frame.
 bool g_hasPoll = false;
 
+constexpr const char* kExitMethod = "exitGame";
+constexpr const char* kExitSignature = "()V";
+
+// The Java side's answer to the exit question: the game ends as when its window is closed.
+void JNICALL exitGame(JNIEnv*, jclass) {
+    engine::Director::getInstance()->requestEnd();
+}
+
+// The desktop Java side may quit the game; a Java side without that native is bound without it.
+void bindExit() {
+    if (engine::jni::StaticMethod(PlatformHandler::kJavaClass, kExitMethod, kExitSignature)) {
+        static const JNINativeMethod exitNative[] = {
+            {const_cast<char*>(kExitMethod), const_cast<char*>(kExitSignature),
+             reinterpret_cast<void*>(&exitGame)},
+        };
+        engine::jni::registerNatives(PlatformHandler::kJavaClass, exitNative, 1);
+    }
+}
+
 }  // namespace
 
 bool JavaSide::start(const std::string& classpath) {
@@ -22,6 +42,7 @@ bool JavaSide::start(const std::string& classpath) {
     if (bindNatives()) {
         g_hasPoll = static_cast<bool>(
             engine::jni::StaticMethod(PlatformHandler::kJavaClass, kPollMethod, kPollSignature));
+        bindExit();
     }
     return true;
 }

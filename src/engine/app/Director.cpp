@@ -91,6 +91,7 @@ void Director::end() {
         old->cleanup();
     }
     _ended = true;
+    _endRequested = false;
 }
 
 void Director::setDesignResolutionSize(float width, float /*height*/, ResolutionPolicy /*policy*/) {
@@ -145,7 +146,7 @@ void Director::mainLoop(float dt) {
     _actionManager->beginFrame();
     // Input is read even while stopped, so the platform can bring the application back.
     const bool keepRunning = _backend->pumpEvents(*this);
-    if (!keepRunning) {
+    if (!keepRunning || _endRequested) {
         end();
     }
     if (!_animating || _ended) {

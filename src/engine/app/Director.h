@@ -45,6 +45,9 @@ public:
     // Ends the running scene; the program's loop stops.
     void end();
     bool isEnded() const { return _ended; }
+    // Ends the program at the start of the next frame, as a closed window does; safe to call from
+    // within the frame (a key handler, a timer).
+    void requestEnd() { _endRequested = true; }
 
     // Sizes in design units: the width is always the design width, the height follows the frame.
     void setDesignResolutionSize(float width, float height,
@@ -95,6 +98,7 @@ private:
     float _animationInterval = 1.0f / 60;
     bool _animating = true;
     bool _ended = false;
+    bool _endRequested = false;
     bool _clockStarted = false;
     double _lastTick = 0;
     unsigned _totalFrames = 0;

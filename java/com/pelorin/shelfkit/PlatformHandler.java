@@ -51,8 +51,11 @@ public final class PlatformHandler {
     public static boolean isShowMoreGameBtn() { return flag("button.moreGames"); }
     public static boolean isShowRateGameBtn() { return flag("button.rate"); }
 
-    /** A desktop has no exit dialog: the window's close button quits. */
-    public static void showExitView() { say("exit asked; close the window to quit"); }
+    /** A desktop asks no exit question: the back key on the menu quits, as closing the window does. */
+    public static void showExitView() {
+        say("exit asked; quitting");
+        later(0, PlatformHandler::exitGame);
+    }
     public static void showAbout() { say("about page"); }
     public static void showMoreGame() { say("more games page"); }
     public static void rateGame() { say("rating page"); }
@@ -91,6 +94,8 @@ public final class PlatformHandler {
     public static native void rewardAdHandle(boolean earned);
     public static native void interstitialAdReady(boolean ready);
     public static native void rewardAdReady(boolean ready);
+    /** Ends the game at the start of its next frame, its stored data written. */
+    public static native void exitGame();
 
     private static void later(long frames, Runnable callback) {
         // Entries are due in the order they were queued: every wait is measured from now.
@@ -117,7 +122,8 @@ public final class PlatformHandler {
     }
 
     private static void say(String what) {
-        System.out.println("[java side] " + what);
+        // A log line: stderr, like the game's own.
+        System.err.println("[java side] " + what);
     }
 
     private static Properties load() {
