@@ -1,11 +1,20 @@
 #!/usr/bin/env bash
-# The two everyday commands:
-#   ./brickvale.sh play [game options]   install what is missing, build, start the game
-#   ./brickvale.sh test                  install what is missing, build, run every test
 set -euo pipefail
 cd "$(dirname "$0")"
 
+usage() {
+    cat <<USAGE
+usage: $0 play [game options]   install what is missing, build, start the game
+       $0 test                  install what is missing, build, run every test
+       $0 --help                show this text
+
+Game options are listed by: $0 play --help
+Environment: BRICKVALE_BUILD_DIR (default build), BRICKVALE_BUILD_TYPE (default RelWithDebInfo).
+USAGE
+}
+
 build_dir=${BRICKVALE_BUILD_DIR:-build}
+build_type=${BRICKVALE_BUILD_TYPE:-RelWithDebInfo}
 jobs=$(nproc 2>/dev/null || echo 2)
 
 install_missing() {
@@ -16,8 +25,8 @@ install_missing() {
     done
     [ ${#missing[@]} -eq 0 ] && return 0
     if [ "$(id -u)" -ne 0 ]; then
-        echo "Missing Debian packages. Install them with:"
-        echo "  sudo apt-get install -y ${missing[*]}"
+        echo "Missing Debian packages. Install them with:" >&2
+        echo "  sudo apt-get install -y ${missing[*]}" >&2
         exit 1
     fi
     export DEBIAN_FRONTEND=noninteractive
@@ -25,16 +34,43 @@ install_missing() {
     apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
+# Configures only a new build directory or one made for another build type; the build itself
+# re-runs CMake when a CMakeLists.txt changed.
+configure() {
+    local cache=$build_dir/CMakeCache.txt
+    if [ -f "$cache" ] && grep -qx "CMAKE_BUILD_TYPE:STRING=$build_type" "$cache"; then
+        return 0
+    fi
+    cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE="$build_type"
+}
+
 build() {
-    cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE="${BRICKVALE_BUILD_TYPE:-RelWithDebInfo}"
+    configure
     cmake --build "$build_dir" -j "$jobs"
+}
+
+# For play: the build speaks only when it has work to do or fails.
+quiet_build() {
+    local log=$build_dir/play-build.log
+    if [ ! -f "$build_dir/CMakeCache.txt" ]; then
+        echo "Building Brickvale in $build_dir/ for the first time (a few minutes; output in $log)" >&2
+    fi
+    mkdir -p "$build_dir"
+    if ! configure > "$log" 2>&1; then
+        cat "$log" >&2
+        exit 1
+    fi
+    if ! cmake --build "$build_dir" -j "$jobs" >> "$log" 2>&1; then
+        tail -n 40 "$log" >&2
+        exit 1
+    fi
 }
 
 case "${1:-}" in
 play)
     shift
     install_missing
-    build
+    quiet_build
     # Play with the desktop Java side (splash, optional buttons, simulated rewarded advertisements)
     # unless the player chose a class path of their own.
     java_side=()
@@ -49,8 +85,11 @@ test)
     cd "$build_dir"
     exec ctest --output-on-failure -j "$jobs" --timeout 600
     ;;
+-h | --help | help)
+    usage
+    ;;
 *)
-    echo "usage: $0 play [game options] | $0 test" >&2
+    usage >&2
     exit 2
     ;;
 esac

@@ -9,25 +9,54 @@ namespace app {
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> assetSearchPaths(const std::string& executableDir, const std::string& builtPackDir) {
-    std::vector<std::string> paths;
-    std::error_code error;
-    for (const std::string& candidate :
-         {executableDir.empty() ? std::string() : (fs::path(executableDir) / "assets" / "pack").string(),
-          builtPackDir}) {
-        if (candidate.empty() || !fs::is_directory(candidate, error)) {
+namespace {
+
+// A directory with these is taken for the pack; one without them is another directory, or a pack
+// whose copy broke off.
+const char* const kPackEssentials[] = {"fonts/roundhand.ttf", "strings/gameinfo_en.plist",
+                                       "strings/gameinfo_zh.plist"};
+
+}  // namespace
+
+std::vector<std::string> assetPackCandidates(const std::string& executableDir) {
+    if (executableDir.empty()) {
+        return {};
+    }
+    const fs::path dir(executableDir);
+    std::vector<std::string> candidates;
+    for (const fs::path& candidate : {dir / ".." / "share" / "brickvale", dir / "assets" / "pack"}) {
+        candidates.push_back(candidate.lexically_normal().string());
+    }
+    return candidates;
+}
+
+AssetPackSearch findAssetPack(const std::vector<std::string>& candidates) {
+    AssetPackSearch search;
+    std::string looked;
+    std::string incomplete;
+    for (const std::string& candidate : candidates) {
+        looked += (looked.empty() ? "" : ", ") + candidate;
+        std::error_code error;
+        if (!fs::is_directory(candidate, error)) {
             continue;
         }
-        const std::string canonical = fs::weakly_canonical(candidate, error).string();
-        bool seen = false;
-        for (const std::string& path : paths) {
-            seen = seen || path == canonical;
+        const char* missing = nullptr;
+        for (const char* essential : kPackEssentials) {
+            if (missing == nullptr && !fs::is_regular_file(fs::path(candidate) / essential, error)) {
+                missing = essential;
+            }
         }
-        if (!seen) {
-            paths.push_back(canonical);
+        if (missing == nullptr) {
+            search.pack = candidate;
+            return search;
+        }
+        if (incomplete.empty()) {
+            incomplete = "; " + candidate + " lacks " + missing;
         }
     }
-    return paths;
+    search.error = "no asset pack found (looked in " + (looked.empty() ? std::string("no place") : looked) +
+                   ")" + incomplete;
+    return search;
 }
 
 std::string applyOptions(const Options& options, const std::vector<std::string>& searchPaths) {

@@ -8,9 +8,17 @@
 
 namespace app {
 
-// Asset pack directories in search order: the pack beside the executable (an installed or copied
-// game), then the one the build made. Only directories that exist are listed.
-std::vector<std::string> assetSearchPaths(const std::string& executableDir, const std::string& builtPackDir);
+// Where the asset pack may lie, relative to the executable's directory, in search order: the install
+// tree (<prefix>/bin -> <prefix>/share/brickvale), then beside the executable in a build tree.
+std::vector<std::string> assetPackCandidates(const std::string& executableDir);
+
+struct AssetPackSearch {
+    std::string pack;   // the first candidate that holds a whole pack; empty when none does
+    std::string error;  // why none was taken: one line naming every place looked at
+};
+
+// The first of `candidates` that is a directory holding the files the game cannot start without.
+AssetPackSearch findAssetPack(const std::vector<std::string>& candidates);
 
 // Hands the options to the engine: search paths, the writable directory, the language. Returns ""
 // or what went wrong.

@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <utility>
@@ -50,6 +51,9 @@ struct RawValues {
     std::string window;
     std::string frames;
     std::string language;
+    std::string logLevel;
+    bool quiet = false;
+    bool verbose = false;
 };
 
 class Parser {
@@ -70,6 +74,10 @@ public:
               "run the Java side from DIR in an embedded JVM");
         flag("--headless", options.headless, "run without window, GL or sound (needs --frames)");
         flag("--fullscreen", options.fullscreen, "start fullscreen (F11 switches)");
+        flag("--quiet", raw.quiet, "write only the program's own errors to stderr (--log-level error)");
+        flag("--verbose", raw.verbose, "also write the details of start-up to stderr (--log-level debug)");
+        value("--log-level", raw.logLevel, "error|info|debug", "what reaches stderr (default info: the log)");
+        flag("--version", options.version, "print the version and exit");
         flag("-h,--help", options.help, "show this text");
     }
 
@@ -152,6 +160,25 @@ std::string checkValues(const Parser& parser, const RawValues& raw, Options& opt
         }
         options.language = raw.language;
     }
+    const int levelChoices = int(raw.quiet) + int(raw.verbose) + int(parser.given("--log-level"));
+    if (levelChoices > 1) {
+        return "--quiet, --verbose and --log-level each choose the log level: give one of them";
+    }
+    if (raw.quiet) {
+        options.logLevel = engine::LogLevel::Error;
+    } else if (raw.verbose) {
+        options.logLevel = engine::LogLevel::Debug;
+    } else if (parser.given("--log-level")) {
+        const std::pair<const char*, engine::LogLevel> levels[] = {{"error", engine::LogLevel::Error},
+                                                                   {"info", engine::LogLevel::Info},
+                                                                   {"debug", engine::LogLevel::Debug}};
+        const auto* match = std::find_if(std::begin(levels), std::end(levels),
+                                         [&](const auto& level) { return raw.logLevel == level.first; });
+        if (match == std::end(levels)) {
+            return "--log-level expects error, info or debug, got '" + raw.logLevel + "'";
+        }
+        options.logLevel = match->second;
+    }
     const std::pair<const char*, const std::string*> texts[] = {
         {"--data-dir", &options.dataDir},
         {"--screenshot", &options.screenshotPath},
@@ -188,7 +215,7 @@ OptionsResult parseOptions(const std::vector<std::string>& args) {
     if (result.ok()) {
         result.error = checkValues(parser, raw, result.options);
     }
-    if (result.ok() && !result.options.help) {
+    if (result.ok() && !result.options.help && !result.options.version) {
         result.error = checkCombination(result.options);
     }
     return result;

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Log.h"
+
 namespace app {
 
 // What the command line asks of one run of the program.
@@ -16,7 +18,9 @@ struct Options {
     std::string javaClasspath;   // start an embedded JVM with this class path; empty: no Java side
     bool headless = false;       // no window, GL or audio device
     bool fullscreen = false;     // the window starts fullscreen
+    engine::LogLevel logLevel = engine::LogLevel::Info;  // what of the log reaches stderr
     bool help = false;
+    bool version = false;
 };
 
 struct OptionsResult {

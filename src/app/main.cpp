@@ -14,6 +14,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/backend/sdl/SdlBackend.h"
+#include "engine/base/Log.h"
 #include "engine/base/Ref.h"
 #include "platform/JavaSide.h"
 
@@ -58,8 +59,17 @@ int main(int argc, char** argv) {
         std::fputs(app::usageText(kProgram).c_str(), stdout);
         return 0;
     }
-    const std::string setupError =
-        app::applyOptions(options, app::assetSearchPaths(executableDir(), BRICKVALE_ASSET_PACK_DIR));
+    if (options.version) {
+        std::printf("%s %s\n", kProgram, BRICKVALE_VERSION);
+        return 0;
+    }
+    engine::setLogLevel(options.logLevel);
+    const app::AssetPackSearch pack = app::findAssetPack(app::assetPackCandidates(executableDir()));
+    if (pack.pack.empty()) {
+        return fail(pack.error);
+    }
+    engine::logDebug("asset pack: %s", pack.pack.c_str());
+    const std::string setupError = app::applyOptions(options, {pack.pack});
     if (!setupError.empty()) {
         return fail(setupError);
     }

@@ -12,29 +12,44 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(LaunchTest, AssetPacksBesideTheProgramComeFirstAndOnlyExistingOnesCount) {
-    bvtest::TempDir dir;
-    const std::string exeDir = dir.path() + "/bin";
-    const std::string besideExe = exeDir + "/assets/pack";
-    const std::string built = dir.path() + "/build/assets/pack";
-    fs::create_directories(besideExe);
-    fs::create_directories(built);
-    struct Case {
-        std::string exeDir, builtDir;
-        std::vector<std::string> expected;
-    };
-    const std::vector<Case> cases = {
-        {exeDir, built, {besideExe, built}},
-        {exeDir, dir.path() + "/nowhere", {besideExe}},
-        {dir.path() + "/nobin", built, {built}},
-        {"", built, {built}},
-        {exeDir, exeDir + "/assets/../assets/pack", {besideExe}},  // one directory, listed once
-        {dir.path() + "/nobin", "", {}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.exeDir + " | " + c.builtDir);
-        EXPECT_EQ(app::assetSearchPaths(c.exeDir, c.builtDir), c.expected);
+// Writes the files that make a directory an asset pack.
+void makePack(const std::string& dir) {
+    for (const char* file :
+         {"fonts/roundhand.ttf", "strings/gameinfo_en.plist", "strings/gameinfo_zh.plist"}) {
+        fs::create_directories(fs::path(dir + "/" + file).parent_path());
+        std::ofstream(dir + "/" + file) << "x";
     }
+}
+
+TEST(LaunchTest, PackCandidatesAreTheInstallTreeThenBesideTheProgram) {
+    EXPECT_EQ(app::assetPackCandidates("/opt/game/bin"),
+              (std::vector<std::string>{"/opt/game/share/brickvale", "/opt/game/bin/assets/pack"}));
+    EXPECT_EQ(app::assetPackCandidates("/home/me/build/"),
+              (std::vector<std::string>{"/home/me/share/brickvale", "/home/me/build/assets/pack"}));
+    EXPECT_TRUE(app::assetPackCandidates("").empty());
+}
+
+TEST(LaunchTest, TheFirstWholePackIsTakenAndAMissingOneNamesWhereItLooked) {
+    bvtest::TempDir dir;
+    const std::string installed = dir.path() + "/share/brickvale";
+    const std::string beside = dir.path() + "/bin/assets/pack";
+    const std::string broken = dir.path() + "/broken";
+    const std::string nowhere = dir.path() + "/nowhere";
+    makePack(installed);
+    makePack(beside);
+    makePack(broken);
+    fs::remove(broken + "/strings/gameinfo_zh.plist");
+
+    EXPECT_EQ(app::findAssetPack({installed, beside}).pack, installed);
+    EXPECT_EQ(app::findAssetPack({nowhere, beside}).pack, beside);
+    EXPECT_EQ(app::findAssetPack({broken, beside}).pack, beside);
+
+    const app::AssetPackSearch none = app::findAssetPack({nowhere, broken});
+    EXPECT_EQ(none.pack, "");
+    EXPECT_EQ(none.error, "no asset pack found (looked in " + nowhere + ", " + broken + "); " + broken +
+                              " lacks strings/gameinfo_zh.plist");
+    EXPECT_EQ(none.error.find('\n'), std::string::npos);
+    EXPECT_EQ(app::findAssetPack({}).error, "no asset pack found (looked in no place)");
 }
 
 class ApplyOptionsTest : public ::testing::Test {

@@ -16,6 +16,8 @@ TEST(OptionsTest, DefaultsWithoutArguments) {
     EXPECT_EQ(o.frames, 0);
     EXPECT_FALSE(o.headless);
     EXPECT_FALSE(o.help);
+    EXPECT_FALSE(o.version);
+    EXPECT_EQ(o.logLevel, engine::LogLevel::Info);
     EXPECT_TRUE(o.dataDir.empty());
     EXPECT_TRUE(o.language.empty());
     EXPECT_TRUE(o.screenshotPath.empty());
@@ -49,6 +51,13 @@ TEST(OptionsTest, AcceptedCommandLines) {
         {{"--headless", "--frames", "5"}, with([](Options& o) { o.headless = true, o.frames = 5; })},
         {{"--fullscreen"}, with([](Options& o) { o.fullscreen = true; })},
         {{"--help"}, with([](Options& o) { o.help = true; })},
+        {{"--version"}, with([](Options& o) { o.version = true; })},
+        {{"--version", "--headless"}, with([](Options& o) { o.version = true, o.headless = true; })},
+        {{"--quiet"}, with([](Options& o) { o.logLevel = engine::LogLevel::Error; })},
+        {{"--verbose"}, with([](Options& o) { o.logLevel = engine::LogLevel::Debug; })},
+        {{"--log-level", "error"}, with([](Options& o) { o.logLevel = engine::LogLevel::Error; })},
+        {{"--log-level=info"}, with([](Options& o) { o.logLevel = engine::LogLevel::Info; })},
+        {{"--log-level", "debug"}, with([](Options& o) { o.logLevel = engine::LogLevel::Debug; })},
         {{"-h", "--headless"}, with([](Options& o) { o.help = true, o.headless = true; })},
         // A value that looks like an option is still the value of the option before it.
         {{"--data-dir", "--lang"}, with([](Options& o) { o.dataDir = "--lang"; })},
@@ -72,6 +81,8 @@ TEST(OptionsTest, AcceptedCommandLines) {
         EXPECT_EQ(o.headless, c.expected.headless);
         EXPECT_EQ(o.fullscreen, c.expected.fullscreen);
         EXPECT_EQ(o.help, c.expected.help);
+        EXPECT_EQ(o.version, c.expected.version);
+        EXPECT_EQ(o.logLevel, c.expected.logLevel);
     }
 }
 
@@ -105,6 +116,11 @@ TEST(OptionsTest, RejectedCommandLinesNameTheProblem) {
         {{"--full-screen=yes"}, "unknown option '--full-screen'"},
         {{"--he"}, "unknown option '--he'"},
         {{"-x"}, "unknown option '-x'"},
+        {{"--log-level", "loud"}, "error, info or debug, got 'loud'"},
+        {{"--log-level"}, "--log-level expects a value"},
+        {{"--quiet", "--verbose"}, "give one of them"},
+        {{"--verbose", "--log-level", "info"}, "give one of them"},
+        {{"--version=2"}, "--version takes no value"},
         {{"level3"}, "unexpected argument 'level3'"},
     };
     for (const auto& c : cases) {
@@ -118,8 +134,9 @@ TEST(OptionsTest, RejectedCommandLinesNameTheProblem) {
 TEST(OptionsTest, UsageListsEveryOption) {
     const std::string usage = app::usageText("brickvale");
     EXPECT_EQ(usage.rfind("usage: brickvale", 0), 0u);
-    for (const char* option : {"--window", "--data-dir", "--lang", "--frames", "--screenshot",
-                               "--java-classpath", "--headless", "--fullscreen", "--help"}) {
+    for (const char* option :
+         {"--window", "--data-dir", "--lang", "--frames", "--screenshot", "--java-classpath", "--headless",
+          "--fullscreen", "--quiet", "--verbose", "--log-level", "--version", "--help"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     }
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -29,11 +30,12 @@ std::string slurp(const std::string& path) {
 }
 
 // Runs the game program with `env` assignments and arguments (already shell-quoted where needed).
-ProgramRun runProgram(const bvtest::TempDir& dir, const std::string& env, const std::string& args) {
+ProgramRun runProgram(const bvtest::TempDir& dir, const std::string& env, const std::string& args,
+                      const std::string& program = BRICKVALE_EXECUTABLE) {
     const std::string out = dir.path() + "/out.txt";
     const std::string err = dir.path() + "/err.txt";
-    const std::string command = env + " '" + BRICKVALE_EXECUTABLE + "' " + args + " --data-dir '" +
-                                dir.path() + "/data' > '" + out + "' 2> '" + err + "'";
+    const std::string command = env + " '" + program + "' " + args + " --data-dir '" + dir.path() +
+                                "/data' > '" + out + "' 2> '" + err + "'";
     const int status = std::system(command.c_str());
     ProgramRun run;
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -140,6 +142,49 @@ TEST(ExecutableTest, ControllerMappingsFileIsUsedOrItsBrokenLineNamed) {
     EXPECT_NE(run.err.find("brickvale: controller mapping " + file + ":3 is not understood"),
               std::string::npos)
         << run.err;
+}
+
+// What reaches stderr follows the log level; stdout carries only what was asked for.
+TEST(ExecutableTest, VersionAndLogLevels) {
+    struct Case {
+        std::string args;
+        std::string out;
+        std::string inErr;  // "" : stderr stays empty
+    };
+    const std::vector<Case> cases = {
+        {"--version", "brickvale " BRICKVALE_VERSION "\n", ""},
+        {"--frames 2", "", "OpenGL 2.1 context"},
+        {"--quiet --frames 2", "", ""},
+        {"--log-level error --frames 2", "", ""},
+        {"--verbose --frames 2", "", "asset pack: "},
+        {"--verbose --headless --frames 2", "", "asset pack: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        bvtest::TempDir dir;
+        const ProgramRun run = runProgram(dir, "", c.args);
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.out, c.out);
+        if (c.inErr.empty()) {
+            EXPECT_EQ(run.err, "");
+        } else {
+            EXPECT_NE(run.err.find(c.inErr), std::string::npos) << run.err;
+        }
+    }
+}
+
+// A program copied away from its pack says where it looked, once, and fails.
+TEST(ExecutableTest, WithoutAnAssetPackOneLineNamesWhereItLooked) {
+    bvtest::TempDir dir;
+    const std::string lonely = dir.path() + "/bin/brickvale";
+    std::filesystem::create_directories(dir.path() + "/bin");
+    std::filesystem::copy_file(BRICKVALE_EXECUTABLE, lonely);
+    std::filesystem::permissions(lonely, std::filesystem::perms::owner_all);
+    const ProgramRun run = runProgram(dir, "", "--frames 2", lonely);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "brickvale: no asset pack found (looked in " + dir.path() + "/share/brickvale, " +
+                           dir.path() + "/bin/assets/pack)\n");
 }
 
 TEST(ExecutableTest, HelpGoesToStandardOutput) {

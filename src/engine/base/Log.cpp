@@ -7,15 +7,15 @@
 namespace engine {
 
 namespace {
+
 LogSink& sink() {
     static LogSink instance;
     return instance;
 }
-}  // namespace
 
-void log(const char* format, ...) {
-    va_list args;
-    va_start(args, format);
+LogLevel g_level = LogLevel::Info;
+
+void write(LogLevel level, const char* format, va_list args) {
     va_list copy;
     va_copy(copy, args);
     const int length = std::vsnprintf(nullptr, 0, format, copy);
@@ -26,11 +26,36 @@ void log(const char* format, ...) {
         std::vsnprintf(buffer.data(), buffer.size(), format, args);
         line.assign(buffer.data(), static_cast<size_t>(length));
     }
-    va_end(args);
-    std::fprintf(stderr, "%s\n", line.c_str());
+    if (level <= g_level) {
+        std::fprintf(stderr, "%s\n", line.c_str());
+    }
     if (sink()) {
         sink()(line);
     }
+}
+
+}  // namespace
+
+void log(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    write(LogLevel::Info, format, args);
+    va_end(args);
+}
+
+void logDebug(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    write(LogLevel::Debug, format, args);
+    va_end(args);
+}
+
+void setLogLevel(LogLevel level) {
+    g_level = level;
+}
+
+LogLevel getLogLevel() {
+    return g_level;
 }
 
 void setLogSink(LogSink newSink) {
