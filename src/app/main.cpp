@@ -16,7 +16,9 @@
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
+#if BRICKVALE_WITH_JAVA
 #include "platform/JavaSide.h"
+#endif
 
 namespace {
 
@@ -32,6 +34,7 @@ std::string executableDir() {
     return dir;
 }
 
+#if BRICKVALE_WITH_JAVA
 // The Java side queues its callbacks; they are delivered once a frame on the main thread.
 class JavaSidePump : public engine::Ref {
 public:
@@ -40,6 +43,21 @@ public:
                            false);
     }
 };
+
+engine::RefPtr<JavaSidePump> startJavaSide(const std::string& classpath, engine::Scheduler& scheduler) {
+    engine::RefPtr<JavaSidePump> pump;
+    if (JavaSide::start(classpath)) {
+        engine::logDebug("Java side: %s", classpath.c_str());
+        pump = new JavaSidePump;
+        pump->release();  // the RefPtr holds the only share
+        pump->install(scheduler);
+    } else {
+        std::fprintf(stderr, "%s: no Java side from '%s'; platform queries answer their defaults\n", kProgram,
+                     classpath.c_str());
+    }
+    return pump;
+}
+#endif
 
 int fail(const std::string& message) {
     std::fprintf(stderr, "%s: %s\n", kProgram, message.c_str());
@@ -63,6 +81,11 @@ int main(int argc, char** argv) {
         std::printf("%s %s\n", kProgram, BRICKVALE_VERSION);
         return 0;
     }
+#if !BRICKVALE_WITH_JAVA
+    if (!options.javaClasspath.empty()) {
+        return fail("--java-classpath: this build has no Java side (it was built with BRICKVALE_JAVA=OFF)");
+    }
+#endif
     engine::setLogLevel(options.logLevel);
     const app::AssetPackSearch pack = app::findAssetPack(app::assetPackCandidates(executableDir()));
     if (pack.pack.empty()) {
@@ -107,17 +130,12 @@ int main(int argc, char** argv) {
         director->setBackend(std::move(backend));
     }
 
+#if BRICKVALE_WITH_JAVA
     engine::RefPtr<JavaSidePump> javaPump;
     if (!options.javaClasspath.empty()) {
-        if (JavaSide::start(options.javaClasspath)) {
-            javaPump = new JavaSidePump;
-            javaPump->release();  // the RefPtr holds the only share
-            javaPump->install(*director->getScheduler());
-        } else {
-            std::fprintf(stderr, "%s: no Java side from '%s'; platform queries answer their defaults\n",
-                         kProgram, options.javaClasspath.c_str());
-        }
+        javaPump = startJavaSide(options.javaClasspath, *director->getScheduler());
     }
+#endif
 
     int code = 0;
     {

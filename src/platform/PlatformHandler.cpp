@@ -1,10 +1,13 @@
 #include "platform/PlatformHandler.h"
 
+#if BRICKVALE_WITH_JAVA
 #include "engine/jni/JavaBridge.h"
+#endif
 #include "platform/RHAdManager.h"
 
 namespace {
 
+#if BRICKVALE_WITH_JAVA
 constexpr const char* kBool = "()Z";
 constexpr const char* kString = "()Ljava/lang/String;";
 constexpr const char* kVoid = "()V";
@@ -18,6 +21,20 @@ std::string askString(const char* method) {
 void tell(const char* method) {
     engine::jni::callStaticVoidMethod(PlatformHandler::kJavaClass, method, kVoid);
 }
+void tell(const char* method, bool value) {
+    engine::jni::callStaticVoidMethod(PlatformHandler::kJavaClass, method, "(Z)V", value);
+}
+#else
+// A build without Java answers as a Java side without the class does.
+bool askBool(const char*) {
+    return false;
+}
+std::string askString(const char*) {
+    return {};
+}
+void tell(const char*) {}
+void tell(const char*, bool) {}
+#endif
 
 }  // namespace
 
@@ -73,9 +90,10 @@ void PlatformHandler::showRewardAd() {
     tell("showRewardAd");
 }
 void PlatformHandler::setBannerAdVisible(bool visible) {
-    engine::jni::callStaticVoidMethod(kJavaClass, "setBannerAdVisible", "(Z)V", visible);
+    tell("setBannerAdVisible", visible);
 }
 
+#if BRICKVALE_WITH_JAVA
 extern "C" {
 
 JNIEXPORT void JNICALL Java_com_pelorin_shelfkit_PlatformHandler_rewardAdHandle(JNIEnv*, jclass,
@@ -93,3 +111,4 @@ JNIEXPORT void JNICALL Java_com_pelorin_shelfkit_PlatformHandler_rewardAdReady(J
     RHAdManager::getInstance()->setRewardAdReady(ready != JNI_FALSE);
 }
 }
+#endif

@@ -1,6 +1,8 @@
 #pragma once
 
+#if BRICKVALE_WITH_JAVA
 #include <jni.h>
+#endif
 
 #include <string>
 
@@ -32,6 +34,7 @@ public:
     PlatformHandler() = delete;
 };
 
+#if BRICKVALE_WITH_JAVA
 // The Java side's callbacks. They act at once on the calling thread, which must be the engine's main thread.
 extern "C" {
 JNIEXPORT void JNICALL Java_com_pelorin_shelfkit_PlatformHandler_rewardAdHandle(JNIEnv* env, jclass type,
@@ -41,3 +44,4 @@ JNIEXPORT void JNICALL Java_com_pelorin_shelfkit_PlatformHandler_interstitialAdR
 JNIEXPORT void JNICALL Java_com_pelorin_shelfkit_PlatformHandler_rewardAdReady(JNIEnv* env, jclass type,
                                                                                jboolean ready);
 }
+#endif

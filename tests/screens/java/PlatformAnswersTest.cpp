@@ -99,15 +99,15 @@ TEST_F(PlatformAnswersTest, NotchedScreensMoveTheBoardPlatesAndButtonsDown) {
 }
 
 TEST_F(PlatformAnswersTest, TheMenuHidesTheBannerAndTheGameShowsIt) {
-    // The Java side reports each banner change on the standard output.
-    ::testing::internal::CaptureStdout();
+    // The Java side reports each banner change in its log on stderr.
+    ::testing::internal::CaptureStderr();
     passSplash();
     helpAlreadySeen();
-    const std::string onMenu = ::testing::internal::GetCapturedStdout();
-    ::testing::internal::CaptureStdout();
+    const std::string onMenu = ::testing::internal::GetCapturedStderr();
+    ::testing::internal::CaptureStderr();
     tapPlay();
     ASSERT_NE(game(), nullptr);
-    const std::string onGame = ::testing::internal::GetCapturedStdout();
+    const std::string onGame = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(onMenu.find("banner hidden"), std::string::npos) << onMenu;
     EXPECT_EQ(onMenu.find("banner shown"), std::string::npos) << onMenu;
     EXPECT_NE(onGame.find("banner shown"), std::string::npos) << onGame;
