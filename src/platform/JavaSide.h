@@ -7,7 +7,8 @@
 class JavaSide {
 public:
     // Starts the VM on `classpath` and binds the three callbacks to the Java class, and its exitGame()
-    // when it has one; false when no VM could start. A missing class is no failure: every platform call then answers its default.
+    // when it has one; false when no VM could start. A missing class is no failure: every platform call then
+    // answers its default.
     static bool start(const std::string& classpath);
     // Binds the callbacks of the Java class to the game's natives; false without a VM or the class.
     static bool bindNatives();

@@ -1,8 +1,6 @@
 #include "../flows/GameWorld.h"
 #include "JvmTestSupport.h"
-#include "engine/app/Scheduler.h"
 #include "engine/files/UserDefault.h"
-#include "platform/JavaSide.h"
 
 namespace {
 
@@ -11,10 +9,7 @@ namespace {
 class DesktopExitFlowTest : public GameWorld {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(startTestJavaVM(BRICKVALE_JAVA_CLASSPATH));
-        ASSERT_TRUE(JavaSide::start(BRICKVALE_JAVA_CLASSPATH));
-        engine::Director::getInstance()->getScheduler()->schedule(
-            [](float) { JavaSide::pump(); }, nullptr, "java-side", 0, engine::REPEAT_FOREVER, 0, false);
+        ASSERT_TRUE(startPumpedJavaSide(BRICKVALE_JAVA_CLASSPATH));
         helpAlreadySeen();
         launch();
         harness.advance(3.6f);  // past the splash

@@ -4,8 +4,6 @@
 
 #include "../flows/GameWorld.h"
 #include "JvmTestSupport.h"
-#include "engine/app/Scheduler.h"
-#include "platform/JavaSide.h"
 #include "platform/PlatformHandler.h"
 #include "screens/panels/ConfirmPanel.h"
 #include "screens/panels/GameOverPanel.h"
@@ -23,12 +21,7 @@ bool logged(const std::vector<std::string>& lines, const std::string& part) {
 // desktop program does.
 class DesktopReviveFlowTest : public GameWorld {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(startTestJavaVM(BRICKVALE_JAVA_CLASSPATH));
-        ASSERT_TRUE(JavaSide::start(BRICKVALE_JAVA_CLASSPATH));
-        engine::Director::getInstance()->getScheduler()->schedule(
-            [](float) { JavaSide::pump(); }, nullptr, "java-side", 0, engine::REPEAT_FOREVER, 0, false);
-    }
+    void SetUp() override { ASSERT_TRUE(startPumpedJavaSide(BRICKVALE_JAVA_CLASSPATH)); }
 
     // Overflows the board and accepts the revive offer; false when no offer came.
     bool overflowAndAcceptTheOffer() {

@@ -3,7 +3,10 @@
 #include <mutex>
 #include <utility>
 
+#include "engine/app/Director.h"
+#include "engine/app/Scheduler.h"
 #include "engine/jni/JavaVM.h"
+#include "platform/JavaSide.h"
 
 namespace {
 
@@ -32,4 +35,13 @@ bool startTestJavaVM(const std::string& classpath, const std::vector<std::string
 std::string takeJavaVMOutput() {
     std::lock_guard<std::mutex> lock(g_outputLock);
     return std::exchange(g_output, {});
+}
+
+bool startPumpedJavaSide(const std::string& classpath) {
+    if (!startTestJavaVM(classpath) || !JavaSide::start(classpath)) {
+        return false;
+    }
+    engine::Director::getInstance()->getScheduler()->schedule(
+        [](float) { JavaSide::pump(); }, nullptr, "java-side", 0, engine::REPEAT_FOREVER, 0, false);
+    return true;
 }

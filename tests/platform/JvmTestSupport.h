@@ -8,3 +8,7 @@ bool startTestJavaVM(const std::string& classpath, const std::vector<std::string
 
 // The VM's messages since the last call; JNI checking writes its warnings here.
 std::string takeJavaVMOutput();
+
+// Starts the test VM and the game's Java side on `classpath`, pumped by the director every frame as
+// the desktop program does.
+bool startPumpedJavaSide(const std::string& classpath);
