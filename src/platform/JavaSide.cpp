@@ -1,6 +1,7 @@
 #include "platform/JavaSide.h"
 
 #include "engine/app/Director.h"
+#include "engine/base/Log.h"
 #include "engine/jni/JavaBridge.h"
 #include "engine/jni/JavaVM.h"
 #include "platform/PlatformHandler.h"
@@ -36,7 +37,12 @@ void bindExit() {
 }  // namespace
 
 bool JavaSide::start(const std::string& classpath) {
-    if (!engine::jni::startJavaVM(classpath)) {
+    engine::jni::JavaVMOptions options;
+    options.classpath = classpath;
+    if (engine::getLogLevel() == engine::LogLevel::Error) {
+        options.extra.push_back("-Dshelfkit.quiet=true");  // the Java side's own lines keep to the level
+    }
+    if (!engine::jni::startJavaVM(options)) {
         return false;
     }
     if (bindNatives()) {

@@ -122,7 +122,10 @@ public final class PlatformHandler {
     }
 
     private static void say(String what) {
-        // A log line: stderr, like the game's own.
+        // A log line: stderr, like the game's own, and silent when the game was asked to be quiet.
+        if (Boolean.getBoolean("shelfkit.quiet")) {
+            return;
+        }
         System.err.println("[java side] " + what);
     }
 
