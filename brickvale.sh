@@ -34,11 +34,11 @@ install_missing() {
     apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
-# Configures only a new build directory or one made for another build type; the build itself
-# re-runs CMake when a CMakeLists.txt changed.
+# Configures only a new build directory, one whose configuring failed, or one made for another build
+# type; the build itself re-runs CMake when a CMakeLists.txt changed.
 configure() {
     local cache=$build_dir/CMakeCache.txt
-    if [ -f "$cache" ] && grep -qx "CMAKE_BUILD_TYPE:STRING=$build_type" "$cache"; then
+    if [ -f "$cache" ] && [ -f "$build_dir/build.ninja" ] && grep -qx "CMAKE_BUILD_TYPE:STRING=$build_type" "$cache"; then
         return 0
     fi
     cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE="$build_type"
