@@ -6,6 +6,8 @@
 #include "engine/app/Director.h"
 #include "engine/base/Unowned.h"
 #include "engine/files/FileUtils.h"
+#include "engine/renderer/DamageRegion.h"
+#include "engine/renderer/MatrixMath.h"
 #include "engine/renderer/Program.h"
 #include "engine/renderer/VertexBuffer.h"
 
@@ -138,6 +140,15 @@ void RHShaderNode::draw(Renderer& renderer, const Mat4& transform, uint32_t /*fl
     if (_hasExtraData) {
         _programState->setUniform(_extraDataLocation, _extraData, 4);
     }
+    // The quad's corners in the world, so that only its rectangle is repainted while it animates.
+    const Vec2 corners[4] = {transformPoint(transform, 0, 0), transformPoint(transform, _resolution.x, 0),
+                             transformPoint(transform, 0, _resolution.y),
+                             transformPoint(transform, _resolution.x, _resolution.y)};
+    Rect bounds(corners[0].x, corners[0].y, 0, 0);
+    for (const Vec2& corner : corners) {
+        bounds = unionOf(bounds, Rect(corner.x, corner.y, 0, 0));
+    }
+    _drawCommand.bounds = bounds;
     // The renderer counts the command as one draw call of its six vertices.
     renderer.drawCustom(_drawCommand);
 }

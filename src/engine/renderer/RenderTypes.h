@@ -25,6 +25,14 @@ enum class BlendMode : uint8_t {
     Additive,  // src * a + dst, for glowing particles
 };
 
+// Whole pixels of the drawable, from its lower-left corner as GL counts them.
+struct DrawableRect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
 // What one frame cost; reset by beginFrame.
 struct RenderStats {
     uint32_t drawCalls = 0;

@@ -34,14 +34,17 @@ void Renderer::renderScene(Node* scene) {
     endFrame();
 }
 
+void Renderer::Frame::clear() {
+    quads.clear();
+    batches.clear();
+    clipRects.clear();
+    items.clear();
+}
+
 void Renderer::beginFrame() {
     // What was recorded last is what the screen shows; keep it to compare against.
-    _quads.swap(_previousQuads);
-    _batches.swap(_previousBatches);
-    _clipRects.swap(_previousClipRects);
-    _quads.clear();
-    _batches.clear();
-    _clipRects.clear();
+    std::swap(_frame, _previous);
+    _frame.clear();
     _clipStack.clear();
     _stats = RenderStats();
     _inFrame = true;
@@ -54,26 +57,38 @@ void Renderer::endFrame() {
     if (!_clipStack.empty()) {
         log("Renderer: %zu clip rectangles left pushed at the end of the frame", _clipStack.size());
     }
-    _lastFrameChanged = _forceRedraw || !sameAsPreviousFrame();
+    _damage.clear();
+    if (_forceRedraw) {
+        _damage.setWhole();
+    } else {
+        findDamage();
+    }
     _forceRedraw = false;
+    _lastFrameChanged = !_damage.isEmpty();
     if (_lastFrameChanged) {
+        planRepaint();
         executeFrame();
+        for (int i = kDamageHistory - 1; i > 0; --i) {
+            _history[i] = _history[i - 1];
+        }
+        _history[0] = _damage;
     }
     _inFrame = false;
 }
 
-namespace {
-
-bool sameBatch(const Renderer::Batch& a, const Renderer::Batch& b) {
-    if (a.kind != b.kind || a.clip != b.clip) {
-        return false;
+void Renderer::planRepaint() {
+    _repaint = _damage;
+    if (_backBufferAge <= 0 || _backBufferAge > kDamageHistory) {
+        _repaint.setWhole();
+        return;
     }
-    if (a.kind == Renderer::BatchKind::Quads) {
-        return a.material == b.material && a.firstQuad == b.firstQuad && a.quadCount == b.quadCount;
+    // The back buffer holds the frame drawn `age` frames ago: it missed the damage of those since.
+    for (int i = 0; i + 1 < _backBufferAge; ++i) {
+        _repaint.add(_history[i]);
     }
-    return a.custom.programState == b.custom.programState && a.custom.vertexBuffer == b.custom.vertexBuffer &&
-           a.custom.blend == b.custom.blend && a.bufferVersion == b.bufferVersion;
 }
+
+namespace {
 
 bool hasPendingUniforms(const ProgramState& state) {
     for (const ProgramState::Value& value : state.getValues()) {
@@ -84,28 +99,97 @@ bool hasPendingUniforms(const ProgramState& state) {
     return false;
 }
 
+Rect quadBounds(const Quad& quad) {
+    float minX = quad.corners[0].x;
+    float maxX = minX;
+    float minY = quad.corners[0].y;
+    float maxY = minY;
+    for (const QuadVertex& corner : quad.corners) {
+        minX = std::min(minX, corner.x);
+        maxX = std::max(maxX, corner.x);
+        minY = std::min(minY, corner.y);
+        maxY = std::max(maxY, corner.y);
+    }
+    return Rect(minX, minY, maxX - minX, maxY - minY);
+}
+
+bool isEmpty(const Rect& rect) {
+    return rect.size.width <= 0 || rect.size.height <= 0;
+}
+
 }  // namespace
 
-bool Renderer::sameAsPreviousFrame() const {
+bool Renderer::sameItem(size_t current, size_t previous) const {
     static_assert(sizeof(Quad) == 4 * (4 * sizeof(float) + 4),
                   "quads must be free of padding to compare bytes");
-    if (_quads.size() != _previousQuads.size() || _batches.size() != _previousBatches.size() ||
-        _clipRects.size() != _previousClipRects.size()) {
+    const Item& a = _frame.items[current];
+    const Item& b = _previous.items[previous];
+    const Batch& batchA = _frame.batches[a.batch];
+    const Batch& batchB = _previous.batches[b.batch];
+    if (batchA.kind != batchB.kind || (batchA.clip < 0) != (batchB.clip < 0) ||
+        (batchA.clip >= 0 && !(_frame.clipRects[static_cast<size_t>(batchA.clip)] ==
+                               _previous.clipRects[static_cast<size_t>(batchB.clip)]))) {
         return false;
     }
-    for (size_t i = 0; i < _batches.size(); ++i) {
-        if (!sameBatch(_batches[i], _previousBatches[i]) ||
-            (_batches[i].kind == BatchKind::Custom && hasPendingUniforms(*_batches[i].custom.programState))) {
-            return false;
-        }
+    if (batchA.kind == BatchKind::Quads) {
+        return batchA.material == batchB.material &&
+               std::memcmp(&_frame.quads[a.quad], &_previous.quads[b.quad], sizeof(Quad)) == 0;
     }
-    for (size_t i = 0; i < _clipRects.size(); ++i) {
-        if (!(_clipRects[i] == _previousClipRects[i])) {
-            return false;
+    const CustomCommand& x = batchA.custom;
+    const CustomCommand& y = batchB.custom;
+    return x.programState == y.programState && x.vertexBuffer == y.vertexBuffer && x.blend == y.blend &&
+           batchA.bufferVersion == batchB.bufferVersion && batchA.bounds == batchB.bounds &&
+           !hasPendingUniforms(*x.programState);
+}
+
+void Renderer::addItemDamage(const Frame& frame, const Item& item) {
+    const Batch& batch = frame.batches[item.batch];
+    if (batch.kind == BatchKind::Custom) {
+        if (isEmpty(batch.bounds)) {
+            if (batch.clip < 0) {
+                _damage.setWhole();
+            } else {
+                _damage.add(frame.clipRects[static_cast<size_t>(batch.clip)]);
+            }
+        } else {
+            _damage.add(batch.bounds);
         }
+        return;
     }
-    return _quads.empty() ||
-           std::memcmp(_quads.data(), _previousQuads.data(), _quads.size() * sizeof(Quad)) == 0;
+    const Rect bounds = quadBounds(frame.quads[item.quad]);
+    _damage.add(batch.clip < 0 ? bounds
+                               : intersectionOf(bounds, frame.clipRects[static_cast<size_t>(batch.clip)]));
+}
+
+void Renderer::findDamage() {
+    // A pixel keeps its colour when the items covering it are the same, in the same order. Items are
+    // matched from both ends; what lies between differs, item by item when the counts agree.
+    const size_t count = _frame.items.size();
+    const size_t previousCount = _previous.items.size();
+    const size_t shorter = std::min(count, previousCount);
+    size_t head = 0;
+    while (head < shorter && sameItem(head, head)) {
+        ++head;
+    }
+    size_t tail = 0;
+    while (tail < shorter - head && sameItem(count - 1 - tail, previousCount - 1 - tail)) {
+        ++tail;
+    }
+    if (count == previousCount) {
+        for (size_t i = head; i < count - tail; ++i) {
+            if (!sameItem(i, i)) {
+                addItemDamage(_frame, _frame.items[i]);
+                addItemDamage(_previous, _previous.items[i]);
+            }
+        }
+        return;
+    }
+    for (size_t i = head; i < count - tail; ++i) {
+        addItemDamage(_frame, _frame.items[i]);
+    }
+    for (size_t i = head; i < previousCount - tail; ++i) {
+        addItemDamage(_previous, _previous.items[i]);
+    }
 }
 
 void Renderer::drawQuads(const QuadMaterial& material, const Quad* quads, size_t count) {
@@ -116,15 +200,27 @@ void Renderer::drawQuads(const QuadMaterial& material, const Quad* quads, size_t
     if (isClippedAway(clip)) {
         return;
     }
-    const auto first = static_cast<uint32_t>(_quads.size());
-    _quads.insert(_quads.end(), quads, quads + count);
-    Batch* last = _batches.empty() ? nullptr : &_batches.back();
+    const auto first = static_cast<uint32_t>(_frame.quads.size());
+    _frame.quads.insert(_frame.quads.end(), quads, quads + count);
+    Rect bounds = quadBounds(quads[0]);
+    for (size_t i = 1; i < count; ++i) {
+        bounds = unionOf(bounds, quadBounds(quads[i]));
+    }
+    bounds = clipped(clip, bounds);
+    Batch* last = _frame.batches.empty() ? nullptr : &_frame.batches.back();
     if (last && last->kind == BatchKind::Quads && last->material == material && last->clip == clip) {
         last->quadCount += static_cast<uint32_t>(count);
+        last->bounds = isEmpty(last->bounds) ? bounds
+                       : isEmpty(bounds)     ? last->bounds
+                                             : unionOf(last->bounds, bounds);
     } else {
-        _batches.push_back(
-            Batch{BatchKind::Quads, material, first, static_cast<uint32_t>(count), {}, 0, clip});
+        _frame.batches.push_back(
+            Batch{BatchKind::Quads, material, first, static_cast<uint32_t>(count), {}, 0, clip, bounds});
         ++_stats.drawCalls;
+    }
+    const auto batch = static_cast<uint32_t>(_frame.batches.size() - 1);
+    for (size_t i = 0; i < count; ++i) {
+        _frame.items.push_back(Item{batch, first + static_cast<uint32_t>(i)});
     }
     _stats.quads += static_cast<uint32_t>(count);
     _stats.vertices += static_cast<uint32_t>(count) * 4;
@@ -138,7 +234,16 @@ void Renderer::drawCustom(const CustomCommand& command) {
     if (isClippedAway(clip)) {
         return;
     }
-    _batches.push_back(Batch{BatchKind::Custom, {}, 0, 0, command, command.vertexBuffer->getVersion(), clip});
+    // Unknown bounds stand for the whole view, or the clip when there is one.
+    const Rect bounds = isEmpty(command.bounds)
+                            ? (clip < 0 ? Rect() : _frame.clipRects[static_cast<size_t>(clip)])
+                            : clipped(clip, command.bounds);
+    if (!isEmpty(command.bounds) && isEmpty(bounds)) {
+        return;
+    }
+    _frame.batches.push_back(
+        Batch{BatchKind::Custom, {}, 0, 0, command, command.vertexBuffer->getVersion(), clip, bounds});
+    _frame.items.push_back(Item{static_cast<uint32_t>(_frame.batches.size() - 1), 0});
     ++_stats.drawCalls;
     _stats.vertices += command.vertexBuffer->getVertexCount();
 }
@@ -151,22 +256,17 @@ bool Renderer::isClippedAway(int clip) const {
     if (clip < 0) {
         return false;
     }
-    const Rect& rect = _clipRects[static_cast<size_t>(clip)];
-    return rect.size.width <= 0 || rect.size.height <= 0;
+    return isEmpty(_frame.clipRects[static_cast<size_t>(clip)]);
+}
+
+Rect Renderer::clipped(int clip, const Rect& rect) const {
+    return clip < 0 ? rect : intersectionOf(rect, _frame.clipRects[static_cast<size_t>(clip)]);
 }
 
 void Renderer::pushClip(const Rect& worldRect) {
-    Rect rect = worldRect;
-    if (!_clipStack.empty()) {
-        const Rect& outer = _clipRects[static_cast<size_t>(_clipStack.back())];
-        const float minX = std::max(rect.getMinX(), outer.getMinX());
-        const float minY = std::max(rect.getMinY(), outer.getMinY());
-        const float maxX = std::min(rect.getMaxX(), outer.getMaxX());
-        const float maxY = std::min(rect.getMaxY(), outer.getMaxY());
-        rect = Rect(minX, minY, std::max(0.0f, maxX - minX), std::max(0.0f, maxY - minY));
-    }
-    _clipRects.push_back(rect);
-    _clipStack.push_back(static_cast<int>(_clipRects.size()) - 1);
+    const Rect rect = _clipStack.empty() ? worldRect : clipped(_clipStack.back(), worldRect);
+    _frame.clipRects.push_back(rect);
+    _clipStack.push_back(static_cast<int>(_frame.clipRects.size()) - 1);
 }
 
 void Renderer::popClip() {

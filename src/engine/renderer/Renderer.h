@@ -6,6 +6,7 @@
 
 #include "engine/base/Mat4.h"
 #include "engine/base/Types.h"
+#include "engine/renderer/DamageRegion.h"
 #include "engine/renderer/RenderTypes.h"
 
 namespace engine {
@@ -33,11 +34,15 @@ struct CustomCommand {
     ProgramState* programState = nullptr;
     VertexBuffer* vertexBuffer = nullptr;
     BlendMode blend = BlendMode::Alpha;
+    // What it covers in world units; an empty rectangle stands for the whole view.
+    Rect bounds;
 };
 
-// Nodes draw into this during a visit. The frame is recorded as a list of batches and handed to the
-// backend at endFrame, unless it is the same as the frame before: then the backend is not called and
-// the screen keeps showing that frame. Buffers keep their capacity, so a steady frame allocates nothing.
+// Nodes draw into this during a visit. The frame is recorded as a list of batches and compared with
+// the frame before: where they differ is the frame's damage. A frame without damage is not handed to
+// the backend, and the screen keeps showing the frame before. Otherwise the backend repaints only the
+// damage, joined with the damage of the frames its back buffer missed (see setBackBufferAge). Buffers
+// keep their capacity, so a steady frame allocates nothing.
 class Renderer {
 public:
     enum class BatchKind : uint8_t { Quads, Custom };
@@ -49,6 +54,7 @@ public:
         CustomCommand custom;    // Custom
         uint32_t bufferVersion;  // Custom: the vertex buffer's version when queued
         int clip;                // index into getClipRects(), -1 for none
+        Rect bounds;             // world units, within the clip; zero size for the whole view
     };
 
     Renderer();
@@ -71,8 +77,15 @@ public:
     void endFrame();
     // Whether the last endFrame handed a new picture to the backend.
     bool lastFrameChanged() const { return _lastFrameChanged; }
-    // The next frame goes to the backend even if it looks the same (lost window contents, resize).
+    // The next frame is drawn whole even if it looks the same (lost window contents, resize, new scene).
     void forceRedraw() { _forceRedraw = true; }
+    // Where the last frame differs from the one shown before it; whole after forceRedraw.
+    const DamageRegion& getFrameDamage() const { return _damage; }
+    // What the last frame repainted in the back buffer.
+    const DamageRegion& getRepaint() const { return _repaint; }
+    // How many frames ago the buffer the next frame is drawn into was last drawn, as the window system
+    // tells after presenting: 1 when it keeps the last frame, 0 when its contents are unknown.
+    void setBackBufferAge(int frames) { _backBufferAge = frames; }
 
     void drawQuads(const QuadMaterial& material, const Quad* quads, size_t count);
     void drawQuad(const QuadMaterial& material, const Quad& quad) { drawQuads(material, &quad, 1); }
@@ -83,9 +96,9 @@ public:
     void popClip();
 
     const RenderStats& getStats() const { return _stats; }
-    const std::vector<Batch>& getBatches() const { return _batches; }
-    const std::vector<Quad>& getQuads() const { return _quads; }
-    const std::vector<Rect>& getClipRects() const { return _clipRects; }
+    const std::vector<Batch>& getBatches() const { return _frame.batches; }
+    const std::vector<Quad>& getQuads() const { return _frame.quads; }
+    const std::vector<Rect>& getClipRects() const { return _frame.clipRects; }
 
 protected:
     // Draws the recorded frame.
@@ -93,19 +106,37 @@ protected:
     RenderStats& stats() { return _stats; }
 
 private:
+    // One quad, or one custom command, in drawing order.
+    struct Item {
+        uint32_t batch;
+        uint32_t quad;  // index into the quads; unused for a custom command
+    };
+    struct Frame {
+        std::vector<Quad> quads;
+        std::vector<Batch> batches;
+        std::vector<Rect> clipRects;
+        std::vector<Item> items;
+        void clear();
+    };
+    // Frames the back buffer may have missed; older ones mean a whole repaint.
+    static constexpr int kDamageHistory = 3;
+
     int activeClip() const;
     bool isClippedAway(int clip) const;
-    bool sameAsPreviousFrame() const;
+    Rect clipped(int clip, const Rect& rect) const;
+    void findDamage();
+    bool sameItem(size_t current, size_t previous) const;
+    void addItemDamage(const Frame& frame, const Item& item);
+    void planRepaint();
 
     Mat4 _projection;
-    std::vector<Quad> _quads;
-    std::vector<Batch> _batches;
-    std::vector<Rect> _clipRects;
+    Frame _frame;
+    Frame _previous;  // what the screen shows, to tell what changed
     std::vector<int> _clipStack;
-    // The frame before, to tell whether anything changed.
-    std::vector<Quad> _previousQuads;
-    std::vector<Batch> _previousBatches;
-    std::vector<Rect> _previousClipRects;
+    DamageRegion _damage;
+    DamageRegion _repaint;
+    DamageRegion _history[kDamageHistory];  // damage of the frames drawn before, newest first
+    int _backBufferAge = 0;
     RenderStats _stats;
     bool _inFrame = false;
     bool _forceRedraw = true;

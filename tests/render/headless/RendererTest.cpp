@@ -10,10 +10,12 @@
 namespace engine {
 namespace {
 
+// A unit square with its left edge at x.
 Quad quadAt(float x) {
     Quad quad;
-    for (QuadVertex& corner : quad.corners) {
-        corner.x = x;
+    for (int i = 0; i < 4; ++i) {
+        quad.corners[i].x = x + static_cast<float>(i % 2);
+        quad.corners[i].y = static_cast<float>(i / 2);
     }
     return quad;
 }
@@ -151,7 +153,7 @@ TEST_F(RendererTest, CustomCommandSendsOnlyValuesChangedSinceItsLastDraw) {
 
     auto frame = [&] {
         renderer.beginFrame();
-        renderer.drawCustom({state.get(), buffer.get(), BlendMode::Alpha});
+        renderer.drawCustom({state.get(), buffer.get(), BlendMode::Alpha, {}});
         renderer.endFrame();
     };
     frame();
@@ -174,8 +176,8 @@ TEST_F(RendererTest, CustomCommandSendsOnlyValuesChangedSinceItsLastDraw) {
     // A second state on the same program makes the first send everything again on its next draw.
     RefPtr<ProgramState> other = ProgramState::create(program.get());
     renderer.beginFrame();
-    renderer.drawCustom({other.get(), buffer.get(), BlendMode::Alpha});
-    renderer.drawCustom({state.get(), buffer.get(), BlendMode::Alpha});
+    renderer.drawCustom({other.get(), buffer.get(), BlendMode::Alpha, {}});
+    renderer.drawCustom({state.get(), buffer.get(), BlendMode::Alpha, {}});
     renderer.endFrame();
     EXPECT_EQ(renderer.findSentUniform(0, a), nullptr);
     EXPECT_NE(renderer.findSentUniform(1, a), nullptr);
@@ -206,7 +208,7 @@ TEST_F(RendererTest, AFrameLikeThePreviousOneIsNotDrawnAgain) {
         if (scene.clipped) {
             renderer.popClip();
         }
-        renderer.drawCustom({state.get(), buffer.get(), BlendMode::Alpha});
+        renderer.drawCustom({state.get(), buffer.get(), BlendMode::Alpha, {}});
         renderer.endFrame();
         return renderer.lastFrameChanged();
     };

@@ -63,6 +63,7 @@ bool SdlBackend::openView(const std::string& name) {
     }
     fitPicture(mapping_.design);
     controller_ = std::make_unique<SdlController>();
+    presenter_.attach();
     return true;
 }
 
@@ -115,7 +116,15 @@ void SdlBackend::present() {
     if (capturing_ && !window_->readBackBuffer(lastFrame_, captureError_)) {
         lastFrame_ = Image();
     }
-    window_->swap();
+    // A frame drawn whole is swapped; after that the back buffer's contents are whatever the window
+    // system leaves. Otherwise only the damage goes to the window, and the back buffer keeps the frame.
+    if (presenter_.canCopyRects() && !renderer_->getFrameDamage().isWhole()) {
+        presenter_.copyRects(renderer_->getDamagePixels());
+        renderer_->setBackBufferAge(1);
+    } else {
+        window_->swap();
+        renderer_->setBackBufferAge(presenter_.backBufferAge());
+    }
     ++presented_;
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/backend/Backend.h"
+#include "engine/backend/sdl/GlxPresenter.h"
 #include "engine/backend/sdl/SdlController.h"
 #include "engine/backend/sdl/SdlInput.h"
 #include "engine/backend/sdl/SdlWindow.h"
@@ -82,6 +83,7 @@ private:
     std::unique_ptr<SdlWindow> window_;
     std::unique_ptr<GLRenderer> renderer_;  // declared after the window: it goes first
     std::unique_ptr<SdlController> controller_;
+    GlxPresenter presenter_;
     SdlInput input_;
     DesignMapping mapping_;
     int frameWidth_ = 0;

@@ -134,16 +134,29 @@ float GLRenderer::getPixelsPerUnit() const {
     return scale > 0 ? scale : 1.0f;
 }
 
+namespace {
+
+bool meet(const DrawableRect& a, const DrawableRect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+DrawableRect intersect(const DrawableRect& a, const DrawableRect& b) {
+    const int x = std::max(a.x, b.x);
+    const int y = std::max(a.y, b.y);
+    return DrawableRect{x, y, std::max(0, std::min(a.x + a.width, b.x + b.width) - x),
+                        std::max(0, std::min(a.y + a.height, b.y + b.height) - y)};
+}
+
+}  // namespace
+
 void GLRenderer::executeFrame() {
     if (!_ready) {
         return;
     }
     glViewport(_viewportX, _viewportY, _viewportWidth, _viewportHeight);
-    glDisable(GL_SCISSOR_TEST);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glClearColor(_clearColor.r, _clearColor.g, _clearColor.b, _clearColor.a);
-    glClear(GL_COLOR_BUFFER_BIT);
     glEnable(GL_BLEND);
     glActiveTexture(GL_TEXTURE0);
 
@@ -156,17 +169,17 @@ void GLRenderer::executeFrame() {
     }
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _quadIndexBuffer);
 
-    int clip = -1;
-    for (const Batch& batch : getBatches()) {
-        if (batch.clip != clip) {
-            applyClip(batch.clip);
-            clip = batch.clip;
-        }
-        if (batch.kind == BatchKind::Quads) {
-            drawQuadBatch(batch);
-        } else {
-            drawCustomBatch(batch);
-        }
+    toPixels(getFrameDamage(), _damagePixels);
+    toPixels(getRepaint(), _repaintPixels);
+    const bool whole = getRepaint().isWhole();
+    if (whole) {
+        // The bars around a letterboxed picture too.
+        glDisable(GL_SCISSOR_TEST);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    glEnable(GL_SCISSOR_TEST);
+    for (const DrawableRect& area : _repaintPixels) {
+        repaint(area, !whole);
     }
     glDisable(GL_SCISSOR_TEST);
     glDisableVertexAttribArray(1);
@@ -174,9 +187,60 @@ void GLRenderer::executeFrame() {
     releaseUnused();
 }
 
-void GLRenderer::applyClip(int clip) {
+void GLRenderer::repaint(const DrawableRect& area, bool clear) {
+    glScissor(area.x, area.y, area.width, area.height);
+    if (clear) {
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    for (const Batch& batch : getBatches()) {
+        const bool everywhere = batch.kind == BatchKind::Custom &&
+                                (batch.bounds.size.width <= 0 || batch.bounds.size.height <= 0);
+        if (!everywhere && !meet(coveredPixels(batch.bounds), area)) {
+            continue;
+        }
+        applyScissor(area, batch.clip);
+        if (batch.kind == BatchKind::Quads) {
+            drawQuadBatch(batch);
+        } else {
+            drawCustomBatch(batch);
+        }
+    }
+}
+
+DrawableRect GLRenderer::coveredPixels(const Rect& world) const {
+    if (world.size.width <= 0 || world.size.height <= 0) {
+        return DrawableRect{};
+    }
+    const Vec2 a = transformPoint(getProjection(), world.getMinX(), world.getMinY());
+    const Vec2 b = transformPoint(getProjection(), world.getMaxX(), world.getMaxY());
+    const auto toPixels = [](float ndc, int origin, int extent) {
+        return static_cast<float>(origin) + (ndc + 1.0f) * 0.5f * static_cast<float>(extent);
+    };
+    const int x0 = static_cast<int>(std::floor(toPixels(std::min(a.x, b.x), _viewportX, _viewportWidth))) - 1;
+    const int x1 = static_cast<int>(std::ceil(toPixels(std::max(a.x, b.x), _viewportX, _viewportWidth))) + 1;
+    const int y0 =
+        static_cast<int>(std::floor(toPixels(std::min(a.y, b.y), _viewportY, _viewportHeight))) - 1;
+    const int y1 = static_cast<int>(std::ceil(toPixels(std::max(a.y, b.y), _viewportY, _viewportHeight))) + 1;
+    return intersect(DrawableRect{x0, y0, x1 - x0, y1 - y0}, viewportRect());
+}
+
+void GLRenderer::toPixels(const DamageRegion& region, std::vector<DrawableRect>& out) const {
+    out.clear();
+    if (region.isWhole()) {
+        out.push_back(viewportRect());
+        return;
+    }
+    for (const Rect& rect : region.getRects()) {
+        const DrawableRect pixels = coveredPixels(rect);
+        if (pixels.width > 0 && pixels.height > 0) {
+            out.push_back(pixels);
+        }
+    }
+}
+
+void GLRenderer::applyScissor(const DrawableRect& area, int clip) {
     if (clip < 0) {
-        glDisable(GL_SCISSOR_TEST);
+        glScissor(area.x, area.y, area.width, area.height);
         return;
     }
     const Rect& rect = getClipRects()[static_cast<size_t>(clip)];
@@ -191,9 +255,10 @@ void GLRenderer::applyClip(int clip) {
     const float y1 = toPixels(std::max(a.y, b.y), _viewportY, _viewportHeight);
     const auto left = static_cast<GLint>(std::floor(x0 + 0.5f));
     const auto bottom = static_cast<GLint>(std::floor(y0 + 0.5f));
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(left, bottom, std::max(0, static_cast<GLint>(std::floor(x1 + 0.5f)) - left),
-              std::max(0, static_cast<GLint>(std::floor(y1 + 0.5f)) - bottom));
+    const DrawableRect clipPixels{left, bottom, std::max(0, static_cast<GLint>(std::floor(x1 + 0.5f)) - left),
+                                  std::max(0, static_cast<GLint>(std::floor(y1 + 0.5f)) - bottom)};
+    const DrawableRect scissor = intersect(area, clipPixels);
+    glScissor(scissor.x, scissor.y, scissor.width, scissor.height);
 }
 
 void GLRenderer::applyBlend(BlendMode blend, bool premultiplied) {

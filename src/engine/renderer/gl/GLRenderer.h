@@ -25,6 +25,8 @@ public:
     // The whole drawable.
     void setViewport(int pixelWidth, int pixelHeight) { setViewport(0, 0, pixelWidth, pixelHeight); }
     float getPixelsPerUnit() const override;
+    // The last frame's damage in pixels of the drawable, for presenting only what changed.
+    const std::vector<DrawableRect>& getDamagePixels() const { return _damagePixels; }
 
 protected:
     void executeFrame() override;
@@ -50,7 +52,16 @@ private:
     GLuint textureName(Texture2D* texture);
     ProgramEntry* programEntry(Program* program);
     GLuint bufferName(VertexBuffer* buffer);
-    void applyClip(int clip);
+    // World rectangle to the pixels it touches, one pixel wider on every side, within the drawable.
+    DrawableRect coveredPixels(const Rect& world) const;
+    // Pixel rectangles of a region; the whole drawable when it is whole.
+    void toPixels(const DamageRegion& region, std::vector<DrawableRect>& out) const;
+    DrawableRect viewportRect() const {
+        return DrawableRect{_viewportX, _viewportY, _viewportWidth, _viewportHeight};
+    }
+    // Clears the area (unless the whole drawable was just cleared) and draws what meets it.
+    void repaint(const DrawableRect& area, bool clear);
+    void applyScissor(const DrawableRect& area, int clip);
     // Quads are drawn premultiplied (textures are uploaded so); custom commands blend straight alpha.
     void applyBlend(BlendMode blend, bool premultiplied);
     void drawQuadBatch(const Batch& batch);
@@ -72,6 +83,8 @@ private:
     GLuint _quadIndexBuffer = 0;
     GLuint _whiteTexture = 0;
     std::unordered_map<const Texture2D*, TextureEntry> _textures;
+    std::vector<DrawableRect> _repaintPixels;
+    std::vector<DrawableRect> _damagePixels;
     std::vector<uint8_t> _uploadScratch;  // premultiplied copy of a texture being uploaded
     std::unordered_map<const Program*, ProgramEntry> _programs;
     std::unordered_map<const VertexBuffer*, BufferEntry> _buffers;

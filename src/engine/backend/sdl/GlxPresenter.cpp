@@ -1,0 +1,85 @@
+#include "engine/backend/sdl/GlxPresenter.h"
+
+#include <SDL.h>
+
+#include <cstring>
+
+namespace engine::sdl {
+
+namespace {
+
+constexpr int kGlxScreen = 0x800C;
+constexpr int kGlxBackBufferAge = 0x20F4;
+
+using GetCurrentDisplay = void* (*)();
+using GetCurrentDrawable = unsigned long (*)();
+using GetCurrentContext = void* (*)();
+using QueryContext = int (*)(void* display, void* context, int attribute, int* value);
+using QueryExtensionsString = const char* (*)(void* display, int screen);
+
+template <class Function>
+Function lookUp(const char* name) {
+    return reinterpret_cast<Function>(SDL_GL_GetProcAddress(name));
+}
+
+bool hasExtension(const char* list, const char* name) {
+    const size_t length = std::strlen(name);
+    for (const char* at = list; (at = std::strstr(at, name)) != nullptr; at += length) {
+        const bool starts = at == list || at[-1] == ' ';
+        const bool ends = at[length] == ' ' || at[length] == '\0';
+        if (starts && ends) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+void GlxPresenter::attach() {
+    copySubBuffer_ = nullptr;
+    queryDrawable_ = nullptr;
+    const auto currentDisplay = lookUp<GetCurrentDisplay>("glXGetCurrentDisplay");
+    const auto currentDrawable = lookUp<GetCurrentDrawable>("glXGetCurrentDrawable");
+    const auto currentContext = lookUp<GetCurrentContext>("glXGetCurrentContext");
+    const auto queryContext = lookUp<QueryContext>("glXQueryContext");
+    const auto queryExtensions = lookUp<QueryExtensionsString>("glXQueryExtensionsString");
+    if (!currentDisplay || !currentDrawable || !currentContext || !queryContext || !queryExtensions) {
+        return;
+    }
+    display_ = currentDisplay();
+    drawable_ = currentDrawable();
+    void* context = currentContext();
+    if (!display_ || !drawable_ || !context) {
+        return;  // the context is not GLX's
+    }
+    int screen = 0;
+    queryContext(display_, context, kGlxScreen, &screen);
+    const char* extensions = queryExtensions(display_, screen);
+    if (!extensions) {
+        return;
+    }
+    if (hasExtension(extensions, "GLX_MESA_copy_sub_buffer")) {
+        copySubBuffer_ = lookUp<CopySubBuffer>("glXCopySubBufferMESA");
+    }
+    if (hasExtension(extensions, "GLX_EXT_buffer_age")) {
+        queryDrawable_ = lookUp<QueryDrawable>("glXQueryDrawable");
+    }
+}
+
+void GlxPresenter::copyRects(const std::vector<DrawableRect>& rects) const {
+    for (const DrawableRect& rect : rects) {
+        copySubBuffer_(display_, drawable_, rect.x, rect.y, rect.width, rect.height);
+    }
+}
+
+int GlxPresenter::backBufferAge() const {
+    if (!queryDrawable_) {
+        return 0;
+    }
+    unsigned age = 0;
+    queryDrawable_(display_, drawable_, kGlxBackBufferAge, &age);
+    return static_cast<int>(age);
+}
+
+}  // namespace engine::sdl
