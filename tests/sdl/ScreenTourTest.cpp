@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -13,6 +14,7 @@
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/files/Device.h"
 #include "engine/files/FileUtils.h"
+#include "engine/renderer/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/MenuItem.h"
 #include "platform/RHAdManager.h"
@@ -28,6 +30,7 @@
 #include "screens/panels/HelpPanel.h"
 #include "screens/panels/PausePanel.h"
 #include "support/TempDir.h"
+#include "support/WindowPixels.h"
 #include "toolkit/RHAnimationManager.h"
 #include "toolkit/RHSoundEngine.h"
 #include "toolkit/RHTextManager.h"
@@ -35,6 +38,10 @@
 
 namespace {
 
+using bvtest::differingPixels;
+using bvtest::Pixels;
+using bvtest::readBackBuffer;
+using bvtest::readWindow;
 using engine::Director;
 
 struct Shape {
@@ -43,9 +50,10 @@ struct Shape {
 };
 
 // The game in a real window, walked through every screen the player meets: the menu, the question
-// about a stored game, the first-game help, a game, a row clear, the pause panel and game over. With
-// BRICKVALE_TOUR_DIR set, each stop is written there as "<stop>_<width>x<height>.png", so that two
-// builds can be compared picture by picture.
+// about a stored game, the first-game help, a game, a row clear, the pause panel and game over. Each
+// frame that is repainted only in part must come out as the same frame drawn whole, and at each stop
+// the window must show what was drawn. With BRICKVALE_TOUR_DIR set, each stop is written there as
+// "<stop>_<width>x<height>.png", so that two builds can be compared picture by picture.
 class ScreenTourTest : public ::testing::TestWithParam<Shape> {
 protected:
     void SetUp() override {
@@ -88,7 +96,22 @@ protected:
     void frames(int count) {
         for (int i = 0; i < count; ++i) {
             Director::getInstance()->mainLoop(1.0f / 60);
+            compareWithWholeFrame();
         }
+    }
+
+    // The frame just shown, drawn again whole into the back buffer, must match it pixel for pixel.
+    void compareWithWholeFrame() {
+        engine::Renderer* renderer = backend_->getRenderer();
+        if (!renderer->lastFrameChanged() || renderer->getRepaint().isWhole()) {
+            return;  // a swapped frame leaves the back buffer undefined
+        }
+        ++partialFrames_;
+        const Pixels partial = readBackBuffer();
+        renderer->forceRedraw();
+        renderer->renderScene(Director::getInstance()->getRunningScene());
+        const Pixels whole = readBackBuffer();
+        EXPECT_EQ(differingPixels(partial, whole), 0) << "stale pixels after frame " << partialFrames_;
     }
 
     void press(SDL_Keycode sym) {
@@ -126,6 +149,9 @@ protected:
                                  ".png";
         std::string error;
         EXPECT_TRUE(backend_->saveScreenshot(path, error)) << stop << ": " << error;
+        const Pixels shown = readWindow();
+        ASSERT_GT(shown.width, 0) << "the window cannot be read back";
+        EXPECT_EQ(differingPixels(shown, readBackBuffer()), 0) << stop << ": the window shows stale pixels";
     }
 
     static engine::Node* panel() {
@@ -159,6 +185,7 @@ protected:
     bvtest::TempDir dir_;
     std::unique_ptr<AppDelegate> app_;
     engine::sdl::SdlBackend* backend_ = nullptr;
+    int partialFrames_ = 0;
 };
 
 TEST_P(ScreenTourTest, EveryScreenOfAGame) {
@@ -216,6 +243,7 @@ TEST_P(ScreenTourTest, EveryScreenOfAGame) {
     ASSERT_NE(dynamic_cast<GameOverPanel*>(panel()), nullptr);
     frames(40);
     shoot("gameover");
+    EXPECT_GT(partialFrames_, 400) << "most frames change only a part of the window";
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowShapes, ScreenTourTest, ::testing::Values(Shape{450, 800}, Shape{450, 975}),
