@@ -1,9 +1,12 @@
-// Frame cost of a full game screen: a board of 230 landed blocks, the landing shadow, the falling
-// piece, the next-piece preview, labels and buttons. Each measured frame moves the piece, so every
-// frame is drawn; the figures are the median CPU time of traversal, batching and upload, the draw
-// calls, and the heap allocations made while drawing once the screen is built.
+// Frame cost of the game screen on an empty board, a full board (230 landed blocks, the landing
+// shadow, the falling piece, the next-piece preview, labels and buttons) and a full board with 40
+// particle emitters, through the headless renderer, GL and whole engine frames. Each measured frame
+// moves the piece, so every frame is drawn. Counters per frame: draw calls, quads and heap
+// allocations made while drawing once the screen is built. The program fails when a steady frame
+// allocates or an unchanged frame is drawn again.
+#include <benchmark/benchmark.h>
+
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -20,6 +23,7 @@
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/backend/sdl/SdlWindow.h"
 #include "engine/nodes/Label.h"
+#include "engine/nodes/ParticleSystem.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/renderer/HeadlessRenderer.h"
 #include "engine/renderer/gl/GLRenderer.h"
@@ -34,7 +38,12 @@ unsigned long long allocations = 0;
 
 }  // namespace
 
-// Every C++ allocation of the process goes through here and is counted.
+// Every C++ allocation of the process goes through here and is counted; each form of delete
+// matches its new, so sanitizers see malloc paired with free. GCC takes the free inside a
+// replaced operator delete for a mismatch.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpragmas"
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size) {
     ++allocations;
     if (void* p = std::malloc(size ? size : 1)) {
@@ -51,6 +60,29 @@ void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
 }
 void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
     return operator new(size, tag);
+}
+void* operator new(std::size_t size, std::align_val_t align) {
+    ++allocations;
+    const auto alignment = static_cast<std::size_t>(align);
+    // aligned_alloc wants a size that is a multiple of the alignment.
+    if (void* p = std::aligned_alloc(
+            alignment, (std::max<std::size_t>(size, 1) + alignment - 1) / alignment * alignment)) {
+        return p;
+    }
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size, std::align_val_t align) {
+    return operator new(size, align);
+}
+void* operator new(std::size_t size, std::align_val_t align, const std::nothrow_t&) noexcept {
+    try {
+        return operator new(size, align);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+void* operator new[](std::size_t size, std::align_val_t align, const std::nothrow_t& tag) noexcept {
+    return operator new(size, align, tag);
 }
 void operator delete(void* p) noexcept {
     std::free(p);
@@ -70,6 +102,25 @@ void operator delete(void* p, const std::nothrow_t&) noexcept {
 void operator delete[](void* p, const std::nothrow_t&) noexcept {
     std::free(p);
 }
+void operator delete(void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+#pragma GCC diagnostic pop
 
 namespace {
 
@@ -97,10 +148,13 @@ Vec2 cell(int column, int row) {
     return Vec2(46 + kCell * float(column), 86 + kCell * float(row));
 }
 
+enum class Board { Empty, Full, FullWithParticles };
+
 struct Screen {
     RefPtr<Scene> scene;
     Node* piece = nullptr;
     Node* shadow = nullptr;
+    std::vector<ParticleSystem*> emitters;
 };
 
 Label* label(const std::string& text, float size, bool outline) {
@@ -120,7 +174,7 @@ Node* button(const char* icon) {
     return background;
 }
 
-Screen buildScreen() {
+Screen buildScreen(Board kind) {
     SpriteFrameCache::getInstance()->addSpriteFramesWithFile("res/stackora.plist");
     SpriteFrameCache::getInstance()->addSpriteFramesWithFile("res/common_btns.plist");
     Screen screen;
@@ -135,9 +189,10 @@ Screen buildScreen() {
     Sprite* boardBack = Sprite::create("imgs/game_board_bg.png");
     boardBack->setAnchorPoint(Vec2(0, 0));
     board->addChild(boardBack, 0);
+    const int landed = kind == Board::Empty ? 0 : 230;
     int placed = 0;
-    for (int row = 0; row < 23 && placed < 230; ++row) {
-        for (int column = 0; column < 10 && placed < 230; ++column, ++placed) {
+    for (int row = 0; row < 23 && placed < landed; ++row) {
+        for (int column = 0; column < 10 && placed < landed; ++column, ++placed) {
             const Vec2 at = cell(column, row);
             board->addChild(block(1 + (row * 3 + column) % 7, at.x, at.y), 0);
         }
@@ -153,6 +208,16 @@ Screen buildScreen() {
     screen.shadow->setOpacity(110);
     board->addChild(screen.shadow, 0);
     board->addChild(screen.piece, 1);
+    if (kind == Board::FullWithParticles) {
+        // Four cleared rows: each block breaks into an emitter, as the board does.
+        for (int i = 0; i < 40; ++i) {
+            ParticleSystem* emitter = ParticleSystemQuad::create("particles/block_break.plist");
+            emitter->setPosition(cell(i % 10, 4 + i / 10));
+            emitter->setRandomSeed(static_cast<uint32_t>(i + 1));
+            board->addChild(emitter, 4);
+            screen.emitters.push_back(emitter);
+        }
+    }
     Sprite* boardFront = Sprite::create("imgs/game_board_fg.png");
     boardFront->setAnchorPoint(Vec2(0, 0));
     board->addChild(boardFront, 2);
@@ -184,72 +249,61 @@ Screen buildScreen() {
     return screen;
 }
 
-struct Figures {
-    double medianMicros = 0;
-    double p90Micros = 0;
-    unsigned drawCalls = 0;
-    unsigned quads = 0;
-    unsigned long long maxAllocations = 0;
-    double idleMedianMicros = 0;
-    bool idleDrawn = true;
-};
+// Set when a steady frame allocated or an unchanged frame was drawn again.
+bool steadyFrameFault = false;
 
-double percentile(std::vector<double> values, double q) {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[static_cast<size_t>(q * double(values.size() - 1))];
+// One frame of the screen: the piece moves, the emitters run (and start again once spent).
+void step(Screen& screen, int frame) {
+    screen.piece->setPositionY(-float(frame % 400));
+    for (ParticleSystem* emitter : screen.emitters) {
+        emitter->update(1.0f / 60);
+        if (emitter->isFinished()) {
+            emitter->resetSystem();
+        }
+    }
 }
 
 template <class Present>
-Figures measure(Renderer& renderer, Screen& screen, int frames, Present present) {
+void measureFrames(benchmark::State& state, Renderer& renderer, Board kind, Present present) {
+    Screen screen = buildScreen(kind);
     renderer.setProjectionForVisibleRect(Vec2(), Size(kWidth, kHeight));
-    std::vector<double> micros;
-    micros.reserve(static_cast<size_t>(frames));
-    Figures figures;
-    constexpr int kWarmUp = 10;  // the first frames rasterise labels and upload textures
-    for (int frame = -kWarmUp; frame < frames; ++frame) {
-        screen.piece->setPositionY(-float((frame + kWarmUp) % 400));
-        const unsigned long long before = allocations;
-        const auto start = std::chrono::steady_clock::now();
+    int frame = 0;
+    constexpr int kWarmUp = 30;  // the first frames rasterise labels, upload textures, fill the emitters
+    for (; frame < kWarmUp; ++frame) {
+        step(screen, frame);
         renderer.renderScene(screen.scene.get());
-        const auto end = std::chrono::steady_clock::now();
-        const unsigned long long made = allocations - before;
         present();
-        if (frame >= 0) {
-            micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
-            figures.maxAllocations = std::max(figures.maxAllocations, made);
-        }
     }
-    figures.medianMicros = percentile(micros, 0.5);
-    figures.p90Micros = percentile(micros, 0.9);
-    figures.drawCalls = renderer.getStats().drawCalls;
-    figures.quads = renderer.getStats().quads;
+    unsigned long long most = 0;
+    for (auto _ : state) {
+        const unsigned long long before = allocations;
+        step(screen, frame++);
+        renderer.renderScene(screen.scene.get());
+        most = std::max(most, allocations - before);
+        present();
+    }
+    state.counters["draw_calls"] = renderer.getStats().drawCalls;
+    state.counters["quads"] = renderer.getStats().quads;
+    state.counters["allocations"] = static_cast<double>(most);
 
     // Nothing moves: the frame is recorded and found unchanged.
-    std::vector<double> idle;
-    bool drawn = false;
-    for (int frame = 0; frame < 30; ++frame) {
-        const auto start = std::chrono::steady_clock::now();
-        renderer.renderScene(screen.scene.get());
-        const auto end = std::chrono::steady_clock::now();
-        if (frame > 0) {
-            idle.push_back(std::chrono::duration<double, std::micro>(end - start).count());
-            drawn = drawn || renderer.lastFrameChanged();
-        }
-    }
-    figures.idleMedianMicros = percentile(idle, 0.5);
-    figures.idleDrawn = drawn;
-    return figures;
+    renderer.renderScene(screen.scene.get());
+    renderer.renderScene(screen.scene.get());
+    const bool drawnAgain = renderer.lastFrameChanged();
+    state.counters["unchanged_drawn"] = drawnAgain ? 1 : 0;
+    steadyFrameFault = steadyFrameFault || most > 0 || drawnAgain;
+    AutoreleasePool::getInstance().drain();
 }
 
 // Whole engine frames: the board's 0.05-s timer drops the piece, an action sways the shadow, and the
 // director runs actions, timers, drawing and the pool as in the game.
-Figures measureDirectorFrames(int frames) {
+void measureDirectorFrames(benchmark::State& state) {
     auto backend = std::make_unique<HeadlessBackend>(750, 1334);
     backend->setRenderer(std::make_unique<HeadlessRenderer>());
     Renderer* renderer = backend->getRenderer();
     Director* director = Director::getInstance();
     director->setBackend(std::move(backend));
-    Screen screen = buildScreen();
+    Screen screen = buildScreen(Board::Full);
     director->runWithScene(screen.scene.get());
     Node* piece = screen.piece;
     piece->schedule(
@@ -259,69 +313,65 @@ Figures measureDirectorFrames(int frames) {
         "fall", 0.05f, REPEAT_FOREVER, 0);
     screen.shadow->runAction(RepeatForever::create(
         Sequence::create(MoveBy::create(0.5f, Vec2(0, -10)), MoveBy::create(0.5f, Vec2(0, 10)))));
-    std::vector<double> micros;
-    micros.reserve(static_cast<size_t>(frames));
-    Figures figures;
-    constexpr int kWarmUp = 10;
-    for (int frame = -kWarmUp; frame < frames; ++frame) {
-        const unsigned long long before = allocations;
-        const auto start = std::chrono::steady_clock::now();
+    for (int frame = 0; frame < 10; ++frame) {
         director->mainLoop(1.0f / 60);
-        const auto end = std::chrono::steady_clock::now();
-        if (frame >= 0) {
-            micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
-            figures.maxAllocations = std::max(figures.maxAllocations, allocations - before);
-        }
     }
-    figures.medianMicros = percentile(micros, 0.5);
-    figures.p90Micros = percentile(micros, 0.9);
-    figures.drawCalls = renderer->getStats().drawCalls;
-    figures.quads = renderer->getStats().quads;
-    figures.idleDrawn = false;  // not measured here
+    unsigned long long most = 0;
+    for (auto _ : state) {
+        const unsigned long long before = allocations;
+        director->mainLoop(1.0f / 60);
+        most = std::max(most, allocations - before);
+    }
+    state.counters["draw_calls"] = renderer->getStats().drawCalls;
+    state.counters["quads"] = renderer->getStats().quads;
+    state.counters["allocations"] = static_cast<double>(most);
+    steadyFrameFault = steadyFrameFault || most > 0;
     screen.scene.reset();
     Director::destroyInstance();
-    return figures;
 }
 
-void print(const char* backend, const Figures& f) {
-    std::printf(
-        "%-8s median %.1f us  p90 %.1f us  draw calls %u  quads %u  allocations/frame %llu  "
-        "idle frame %.1f us (%s)\n",
-        backend, f.medianMicros, f.p90Micros, f.drawCalls, f.quads, f.maxAllocations, f.idleMedianMicros,
-        f.idleDrawn ? "drawn again" : "not drawn again");
-}
+struct Case {
+    const char* name;
+    Board board;
+};
+constexpr Case kCases[] = {{"empty_board", Board::Empty},
+                           {"full_board", Board::Full},
+                           {"full_board_particles", Board::FullWithParticles}};
 
 }  // namespace
 
+// Besides Google Benchmark's own flags: --require-gl (a missing GL window is a failure) and
+// --headless-only (no window is opened).
 int main(int argc, char** argv) {
-    int frames = 600;
     bool headlessOnly = false;
-    bool requireGl = false;  // where a display is promised, a missing GL frame is a failure
+    bool requireGl = false;
+    int kept = 1;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) {
-            frames = std::max(1, std::atoi(argv[++i]));
-        } else if (std::strcmp(argv[i], "--headless-only") == 0) {
+        if (std::strcmp(argv[i], "--headless-only") == 0) {
             headlessOnly = true;
         } else if (std::strcmp(argv[i], "--require-gl") == 0) {
             requireGl = true;
+        } else {
+            argv[kept++] = argv[i];
         }
     }
+    argc = kept;
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 2;
+    }
+
+    HeadlessRenderer headless;
+    for (const Case& c : kCases) {
+        benchmark::RegisterBenchmark(
+            (std::string("headless/") + c.name).c_str(),
+            [&headless, c](benchmark::State& state) { measureFrames(state, headless, c.board, [] {}); });
+    }
+    benchmark::RegisterBenchmark("engine/full_board", measureDirectorFrames);
+
+    std::unique_ptr<sdl::SdlWindow> window;
+    std::unique_ptr<GLRenderer> gl;
     bool ok = true;
-    {
-        Screen screen = buildScreen();
-        HeadlessRenderer headless;
-        const Figures f = measure(headless, screen, frames, [] {});
-        print("headless", f);
-        ok = ok && f.maxAllocations == 0 && !f.idleDrawn;
-    }
-    {
-        const Figures f = measureDirectorFrames(frames);
-        std::printf(
-            "%-8s median %.1f us  p90 %.1f us  draw calls %u  quads %u  allocations/frame %llu  "
-            "(whole frames: actions, timers, drawing, pool)\n",
-            "engine", f.medianMicros, f.p90Micros, f.drawCalls, f.quads, f.maxAllocations);
-        ok = ok && f.maxAllocations == 0;
-    }
     if (!headlessOnly) {
         sdl::WindowConfig config;
         config.title = "frame bench";
@@ -330,31 +380,42 @@ int main(int argc, char** argv) {
         config.hidden = true;
         sdl::WindowFailure failure;
         std::string detail;
-        std::unique_ptr<sdl::SdlWindow> window = sdl::SdlWindow::open(config, failure, detail);
-        if (!window) {
-            std::printf("gl       skipped: %s\n", detail.c_str());
-            ok = ok && !requireGl;
-        } else {
-            Screen screen = buildScreen();
-            GLRenderer gl;
-            if (!gl.init()) {
-                std::printf("gl       skipped: the renderer cannot start\n");
-                ok = ok && !requireGl;
-            } else {
-                gl.setViewport(window->pixelWidth(), window->pixelHeight());
-                const Figures f = measure(gl, screen, frames, [&] { window->swap(); });
-                print("gl", f);
-                ok = ok && f.maxAllocations == 0 && !f.idleDrawn;
+        window = sdl::SdlWindow::open(config, failure, detail);
+        if (window) {
+            gl = std::make_unique<GLRenderer>();
+            if (!gl->init()) {
+                detail = "the renderer cannot start";
+                gl.reset();
             }
         }
+        if (gl) {
+            gl->setViewport(window->pixelWidth(), window->pixelHeight());
+            for (const Case& c : kCases) {
+                benchmark::RegisterBenchmark(
+                    (std::string("gl/") + c.name).c_str(), [&gl, &window, c](benchmark::State& state) {
+                        measureFrames(state, *gl, c.board, [&window] { window->swap(); });
+                    });
+            }
+        } else {
+            std::printf("gl skipped: %s\n", detail.c_str());
+            ok = !requireGl;
+        }
     }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+
+    gl.reset();
+    window.reset();
     AutoreleasePool::getInstance().drain();
     SpriteFrameCache::destroyInstance();
     TextureCache::destroyInstance();
     FontCache::destroyInstance();
     Director::destroyInstance();
-    if (!ok) {
-        std::printf("FAIL: a steady frame allocated, an unchanged frame was drawn again or GL was missing\n");
+    if (steadyFrameFault) {
+        std::printf("FAIL: a steady frame allocated or an unchanged frame was drawn again\n");
     }
-    return ok ? 0 : 1;
+    if (!ok) {
+        std::printf("FAIL: no GL window\n");
+    }
+    return ok && !steadyFrameFault ? 0 : 1;
 }
