@@ -41,7 +41,8 @@ bool SdlBackend::openView(const std::string& name) {
     windowConfig.title = name;
     windowConfig.width = config_.width;
     windowConfig.height = config_.height;
-    windowConfig.hidden = config_.hidden;
+    // Shown with its first frame, never empty.
+    windowConfig.hidden = true;
     windowConfig.bits = config_.bits;
     window_ = SdlWindow::open(windowConfig, failure_, failureDetail_);
     if (!window_) {
@@ -122,6 +123,10 @@ void SdlBackend::present() {
         presenter_.copyRects(renderer_->getDamagePixels());
         renderer_->setBackBufferAge(1);
     } else {
+        if (!config_.hidden && !shown_) {
+            SDL_ShowWindow(SDL_GL_GetCurrentWindow());
+            shown_ = true;
+        }
         window_->swap();
         renderer_->setBackBufferAge(presenter_.backBufferAge());
     }

@@ -93,6 +93,7 @@ private:
     std::string failureDetail_;
     bool background_ = false;
     bool capturing_ = false;
+    bool shown_ = false;
     unsigned long presented_ = 0;
     Image lastFrame_;
     std::string captureError_;
