@@ -9,21 +9,23 @@
 
 namespace engine {
 
-Texture2D* Texture2D::createWithFile(const std::string& fullPath) {
+namespace {
+
+bool decode(const std::string& fullPath, std::vector<uint8_t>& pixels, int& width, int& height) {
     SDL_Surface* loaded = IMG_Load(fullPath.c_str());
     if (!loaded) {
         log("Texture2D: cannot decode %s: %s", fullPath.c_str(), IMG_GetError());
-        return nullptr;
+        return false;
     }
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(loaded);
     if (!rgba) {
         log("Texture2D: cannot convert %s: %s", fullPath.c_str(), SDL_GetError());
-        return nullptr;
+        return false;
     }
-    const int width = rgba->w;
-    const int height = rgba->h;
-    std::vector<uint8_t> pixels(size_t(width) * size_t(height) * 4);
+    width = rgba->w;
+    height = rgba->h;
+    pixels.resize(size_t(width) * size_t(height) * 4);
     SDL_LockSurface(rgba);
     for (int row = 0; row < height; ++row) {
         std::memcpy(pixels.data() + size_t(row) * size_t(width) * 4,
@@ -32,9 +34,44 @@ Texture2D* Texture2D::createWithFile(const std::string& fullPath) {
     }
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);
+    return true;
+}
+
+}  // namespace
+
+Texture2D* Texture2D::createWithFile(const std::string& fullPath) {
+    std::vector<uint8_t> pixels;
+    int width = 0;
+    int height = 0;
+    if (!decode(fullPath, pixels, width, height)) {
+        return nullptr;
+    }
     auto* texture = new Texture2D(fullPath, std::move(pixels), width, height);
     texture->autorelease();
     return texture;
+}
+
+bool Texture2D::readPixels(std::vector<uint8_t>& out) const {
+    if (!_pixels.empty() || _path.empty()) {
+        out = _pixels;
+        return out.size() == size_t(_width) * size_t(_height) * 4;
+    }
+    int width = 0;
+    int height = 0;
+    if (!decode(_path, out, width, height)) {
+        return false;
+    }
+    if (width != _width || height != _height) {
+        log("Texture2D: %s changed size since it was first read", _path.c_str());
+        return false;
+    }
+    return true;
+}
+
+void Texture2D::releasePixels() {
+    if (!_path.empty()) {
+        std::vector<uint8_t>().swap(_pixels);
+    }
 }
 
 Texture2D* Texture2D::createWithPixels(std::vector<uint8_t> rgba, int width, int height) {

@@ -10,7 +10,7 @@
 namespace engine {
 
 // A decoded image: its pixel size and RGBA8 pixels (rows top to bottom). The GL renderer keeps its
-// own GPU copy of the pixels; headless runs only use the size.
+// own GPU copy of the pixels and then releases these; headless runs only use the size.
 class Texture2D : public Ref {
 public:
     // Decodes an image file (full path). nullptr and one log line when it cannot be decoded.
@@ -22,7 +22,13 @@ public:
     int getPixelsWide() const { return _width; }
     int getPixelsHigh() const { return _height; }
     Size getContentSizeInPixels() const { return Size(float(_width), float(_height)); }
+    // Empty once released.
     const std::vector<uint8_t>& getPixels() const { return _pixels; }
+    // The pixels into `out`: the ones held, or decoded again from the file once released.
+    bool readPixels(std::vector<uint8_t>& out) const;
+    // Frees the pixels of a texture made from a file, once a GPU copy exists: the file can give them
+    // again. Pixels made in memory are kept.
+    void releasePixels();
 
 private:
     Texture2D(std::string path, std::vector<uint8_t> rgba, int width, int height);

@@ -396,9 +396,9 @@ GLuint GLRenderer::textureName(Texture2D* texture) {
     }
     TextureEntry entry;
     entry.texture = texture;
-    const auto& pixels = texture->getPixels();
-    const size_t expected = static_cast<size_t>(texture->getPixelsWide()) * texture->getPixelsHigh() * 4;
-    if (expected > 0 && pixels.size() == expected) {
+    // Only while uploading: the GPU keeps the pixels, and the texture can read them again.
+    std::vector<uint8_t> pixels;
+    if (texture->getPixelsWide() > 0 && texture->getPixelsHigh() > 0 && texture->readPixels(pixels)) {
         glGenTextures(1, &entry.name);
         glBindTexture(GL_TEXTURE_2D, entry.name);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -406,17 +406,16 @@ GLuint GLRenderer::textureName(Texture2D* texture) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         // Premultiplied, so that filtering between an edge pixel and a transparent one leaves no dark fringe.
-        _uploadScratch.resize(pixels.size());
         for (size_t i = 0; i < pixels.size(); i += 4) {
             const unsigned alpha = pixels[i + 3];
             for (size_t c = 0; c < 3; ++c) {
-                _uploadScratch[i + c] = static_cast<uint8_t>((pixels[i + c] * alpha + 127) / 255);
+                pixels[i + c] = static_cast<uint8_t>((pixels[i + c] * alpha + 127) / 255);
             }
-            _uploadScratch[i + 3] = static_cast<uint8_t>(alpha);
         }
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, texture->getPixelsWide(), texture->getPixelsHigh(), 0,
-                     GL_RGBA, GL_UNSIGNED_BYTE, _uploadScratch.data());
+                     GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        texture->releasePixels();
         ++stats().textureUploads;
     }
     return _textures.emplace(texture, std::move(entry)).first->second.name;

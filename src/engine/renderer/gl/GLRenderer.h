@@ -85,7 +85,6 @@ private:
     std::unordered_map<const Texture2D*, TextureEntry> _textures;
     std::vector<DrawableRect> _repaintPixels;
     std::vector<DrawableRect> _damagePixels;
-    std::vector<uint8_t> _uploadScratch;  // premultiplied copy of a texture being uploaded
     std::unordered_map<const Program*, ProgramEntry> _programs;
     std::unordered_map<const VertexBuffer*, BufferEntry> _buffers;
 };
