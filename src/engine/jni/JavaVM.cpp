@@ -39,7 +39,14 @@ bool createJavaVM(const JavaVMOptions& options) {
     }
     std::vector<std::string> texts{"-Djava.class.path=" + options.classpath,
                                    // The game keeps the process's own signal handling (Ctrl-C, SIGTERM).
-                                   "-Xrs"};
+                                   "-Xrs",
+                                   // Sized for a handful of small classes, measured in a game: one
+                                   // collector thread instead of one per core, one compiler thread
+                                   // and the first tier only, a small heap, code cache and stacks,
+                                   // and no shared performance-data file.
+                                   "-XX:+UseSerialGC", "-Xms4m", "-Xmx16m", "-XX:TieredStopAtLevel=1",
+                                   "-XX:CICompilerCount=1", "-Xss256k", "-XX:ReservedCodeCacheSize=8m",
+                                   "-XX:-UsePerfData"};
     texts.insert(texts.end(), options.extra.begin(), options.extra.end());
     std::vector<JavaVMOption> vmOptions;
     for (std::string& text : texts) {
