@@ -14,6 +14,11 @@ AppDelegate::~AppDelegate() {
     engine::AudioEngine::end();
 }
 
+void AppDelegate::prepareFirstScreen() {
+    // The splash screen, when there is one, leads to the menu.
+    MenuScene::prefetchImages();
+}
+
 bool AppDelegate::applicationDidFinishLaunching() {
     engine::Director* director = engine::Director::getInstance();
     engine::Backend* backend = director->getBackend();

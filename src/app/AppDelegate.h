@@ -16,6 +16,9 @@ public:
     // no multisampling.
     static engine::sdl::ContextBits glContextAttrs() { return {8, 8, 8, 8, 24, 8, 0}; }
 
+    // Work for the first screen that can start before the window exists.
+    static void prepareFirstScreen();
+
     AppDelegate() = default;
     // Shuts the audio engine down.
     ~AppDelegate() override;

@@ -99,6 +99,8 @@ int main(int argc, char** argv) {
 
     engine::Director* director = engine::Director::getInstance();
     engine::sdl::SdlBackend* window = nullptr;
+    // The first screen's images decode while the window and its GL context are made.
+    AppDelegate::prepareFirstScreen();
     if (options.headless) {
         director->setBackend(
             std::make_unique<engine::HeadlessBackend>(options.windowWidth, options.windowHeight));

@@ -3,9 +3,24 @@
 #include <new>
 
 #include "engine/base/Unowned.h"
+#include "engine/textures/TextureCache.h"
 #include "platform/PlatformHandler.h"
 #include "screens/MenuLayer.h"
 #include "toolkit/RHTextureManager.h"
+
+namespace {
+
+const char* const kButtonsSheet = "res/common_btns.plist";
+const char* const kButtonsImage = "res/common_btns.png";
+const char* const kGameSheet = "res/stackora.plist";
+const char* const kGameImage = "res/stackora.png";
+const char* const kBackground = "imgs/menu_bg.png";
+
+}  // namespace
+
+void MenuScene::prefetchImages() {
+    engine::TextureCache::getInstance()->prefetch({kBackground, kGameImage, kButtonsImage});
+}
 
 MenuScene* MenuScene::create() {
     return engine::makeUnownedInit(new (std::nothrow) MenuScene);
@@ -14,9 +29,9 @@ MenuScene* MenuScene::create() {
 MenuScene::MenuScene() {
     backgroundMusic = "sounds/bgm_menu.mp3";
     RHTextureManager* textures = RHTextureManager::getInstance();
-    textures->addTextureByPlistFile("res/common_btns.plist", "res/common_btns.png");
-    textures->addTextureByPlistFile("res/stackora.plist", "res/stackora.png");
-    holdImages({"imgs/menu_bg.png"});
+    textures->addTextureByPlistFile(kButtonsSheet, kButtonsImage);
+    textures->addTextureByPlistFile(kGameSheet, kGameImage);
+    holdImages({kBackground});
 }
 
 bool MenuScene::init() {

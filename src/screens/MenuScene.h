@@ -7,6 +7,8 @@
 class MenuScene : public BaseScene {
 public:
     static MenuScene* create();
+    // Starts decoding the menu's images in the background, before there is a window to show them.
+    static void prefetchImages();
 
     bool init() override;
     // Hides the banner advertisement.

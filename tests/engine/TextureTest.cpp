@@ -110,6 +110,25 @@ TEST_F(TextureTest, ReleasedPixelsOfAFileAreReadAgainAndPixelsMadeInMemoryAreKep
     EXPECT_EQ(log.take().size(), 1u);
 }
 
+TEST_F(TextureTest, PrefetchedImagesArriveAsIfLoadedThenAndThere) {
+    ASSERT_TRUE(writePng(dir.path() + "p.png", 6, 2));
+    dir.write("broken.png", "no image here");
+    const std::vector<uint8_t> direct = Texture2D::decodeFile(dir.path() + "p.png").rgba;
+    textures()->prefetch({"p.png", "broken.png"});
+    EXPECT_EQ(textures()->getTextureCount(), 0u) << "nothing is cached before a screen asks";
+    Texture2D* texture = textures()->addImage("p.png");
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->getPixelsWide(), 6);
+    EXPECT_EQ(texture->getPath(), dir.path() + "p.png");
+    EXPECT_EQ(texture->getPixels(), direct);
+    textures()->prefetch({"p.png"});  // cached already: nothing to do
+    EXPECT_EQ(textures()->addImage("p.png"), texture);
+    EXPECT_EQ(textures()->addImage("broken.png"), nullptr);
+    const std::vector<std::string> lines = log.take();
+    ASSERT_EQ(lines.size(), 1u) << "a file that cannot be decoded is reported when it is asked for";
+    EXPECT_NE(lines[0].find("broken.png"), std::string::npos) << lines[0];
+}
+
 TEST_F(TextureTest, CacheSharesOneTexturePerFileUntilRemoved) {
     ASSERT_TRUE(writePng(dir.path() + "a.png", 4, 4));
     Texture2D* first = textures()->addImage("a.png");

@@ -9,46 +9,45 @@
 
 namespace engine {
 
-namespace {
-
-bool decode(const std::string& fullPath, std::vector<uint8_t>& pixels, int& width, int& height) {
+Texture2D::Decoded Texture2D::decodeFile(const std::string& fullPath) {
+    Decoded decoded;
     SDL_Surface* loaded = IMG_Load(fullPath.c_str());
     if (!loaded) {
-        log("Texture2D: cannot decode %s: %s", fullPath.c_str(), IMG_GetError());
-        return false;
+        decoded.error = std::string("cannot decode ") + fullPath + ": " + IMG_GetError();
+        return decoded;
     }
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(loaded);
     if (!rgba) {
-        log("Texture2D: cannot convert %s: %s", fullPath.c_str(), SDL_GetError());
-        return false;
+        decoded.error = std::string("cannot convert ") + fullPath + ": " + SDL_GetError();
+        return decoded;
     }
-    width = rgba->w;
-    height = rgba->h;
-    pixels.resize(size_t(width) * size_t(height) * 4);
+    decoded.width = rgba->w;
+    decoded.height = rgba->h;
+    decoded.rgba.resize(size_t(rgba->w) * size_t(rgba->h) * 4);
     SDL_LockSurface(rgba);
-    for (int row = 0; row < height; ++row) {
-        std::memcpy(pixels.data() + size_t(row) * size_t(width) * 4,
+    for (int row = 0; row < rgba->h; ++row) {
+        std::memcpy(decoded.rgba.data() + size_t(row) * size_t(rgba->w) * 4,
                     static_cast<const uint8_t*>(rgba->pixels) + size_t(row) * size_t(rgba->pitch),
-                    size_t(width) * 4);
+                    size_t(rgba->w) * 4);
     }
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);
-    return true;
+    return decoded;
 }
 
-}  // namespace
-
-Texture2D* Texture2D::createWithFile(const std::string& fullPath) {
-    std::vector<uint8_t> pixels;
-    int width = 0;
-    int height = 0;
-    if (!decode(fullPath, pixels, width, height)) {
+Texture2D* Texture2D::createWithDecoded(const std::string& fullPath, Decoded decoded) {
+    if (!decoded.error.empty()) {
+        log("Texture2D: %s", decoded.error.c_str());
         return nullptr;
     }
-    auto* texture = new Texture2D(fullPath, std::move(pixels), width, height);
+    auto* texture = new Texture2D(fullPath, std::move(decoded.rgba), decoded.width, decoded.height);
     texture->autorelease();
     return texture;
+}
+
+Texture2D* Texture2D::createWithFile(const std::string& fullPath) {
+    return createWithDecoded(fullPath, decodeFile(fullPath));
 }
 
 bool Texture2D::readPixels(std::vector<uint8_t>& out) const {
@@ -56,15 +55,16 @@ bool Texture2D::readPixels(std::vector<uint8_t>& out) const {
         out = _pixels;
         return out.size() == size_t(_width) * size_t(_height) * 4;
     }
-    int width = 0;
-    int height = 0;
-    if (!decode(_path, out, width, height)) {
+    Decoded decoded = decodeFile(_path);
+    if (!decoded.error.empty()) {
+        log("Texture2D: %s", decoded.error.c_str());
         return false;
     }
-    if (width != _width || height != _height) {
+    if (decoded.width != _width || decoded.height != _height) {
         log("Texture2D: %s changed size since it was first read", _path.c_str());
         return false;
     }
+    out = std::move(decoded.rgba);
     return true;
 }
 

@@ -13,6 +13,17 @@ namespace engine {
 // own GPU copy of the pixels and then releases these; headless runs only use the size.
 class Texture2D : public Ref {
 public:
+    // Pixels of an image file, decoded on any thread; `error` says why when `rgba` is empty.
+    struct Decoded {
+        std::vector<uint8_t> rgba;
+        int width = 0;
+        int height = 0;
+        std::string error;
+    };
+    static Decoded decodeFile(const std::string& fullPath);
+    // The texture of a file decoded before (on the thread that draws); nullptr and one log line when it
+    // could not be.
+    static Texture2D* createWithDecoded(const std::string& fullPath, Decoded decoded);
     // Decodes an image file (full path). nullptr and one log line when it cannot be decoded.
     static Texture2D* createWithFile(const std::string& fullPath);
     // Wraps pixels made in memory (rendered text, generated images); `rgba` holds width*height*4 bytes.

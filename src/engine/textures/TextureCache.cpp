@@ -1,5 +1,7 @@
 #include "engine/textures/TextureCache.h"
 
+#include <SDL2/SDL_image.h>
+
 #include "engine/files/FileUtils.h"
 
 namespace engine {
@@ -33,11 +35,30 @@ Texture2D* TextureCache::addImage(const std::string& path) {
     if (fullPath.empty()) {
         return nullptr;
     }
-    Texture2D* texture = Texture2D::createWithFile(fullPath);
+    Texture2D* texture = nullptr;
+    auto decoding = _decoding.find(fullPath);
+    if (decoding != _decoding.end()) {
+        texture = Texture2D::createWithDecoded(fullPath, decoding->second.get());
+        _decoding.erase(decoding);
+    } else {
+        texture = Texture2D::createWithFile(fullPath);
+    }
     if (texture) {
         _textures[fullPath] = texture;
     }
     return texture;
+}
+
+void TextureCache::prefetch(const std::vector<std::string>& paths) {
+    // The decoders' one-time set-up is not for several threads at once.
+    IMG_Init(IMG_INIT_PNG);
+    for (const std::string& path : paths) {
+        const std::string fullPath = FileUtils::getInstance()->fullPathForFilename(path);
+        if (fullPath.empty() || _textures.count(fullPath) != 0 || _decoding.count(fullPath) != 0) {
+            continue;
+        }
+        _decoding.emplace(fullPath, std::async(std::launch::async, Texture2D::decodeFile, fullPath));
+    }
 }
 
 Texture2D* TextureCache::getTextureForKey(const std::string& key) const {
