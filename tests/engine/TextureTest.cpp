@@ -86,27 +86,28 @@ TEST_F(TextureTest, DecodedImageKnowsItsSizeAndPixels) {
     EXPECT_TRUE(log.take().empty());
 }
 
-TEST_F(TextureTest, ReleasedPixelsOfAFileAreReadAgainAndPixelsMadeInMemoryAreKept) {
+TEST_F(TextureTest, UploadTakesAFilesPixelsAndReadsThemAgainButCopiesPixelsMadeInMemory) {
     ASSERT_TRUE(writePng(dir.path() + "b.png", 5, 3));
     Texture2D* file = textures()->addImage("b.png");
     ASSERT_NE(file, nullptr);
     const std::vector<uint8_t> decoded = file->getPixels();
-    file->releasePixels();
+    std::vector<uint8_t> taken;
+    ASSERT_TRUE(file->takePixels(taken));
+    EXPECT_EQ(taken, decoded);
     EXPECT_TRUE(file->getPixels().empty()) << "the GPU copy is the only one";
     std::vector<uint8_t> again;
-    ASSERT_TRUE(file->readPixels(again));
+    ASSERT_TRUE(file->takePixels(again));
     EXPECT_EQ(again, decoded);
 
     // Rendered text has no file to come back from.
     RefPtr<Texture2D> made = Texture2D::createWithPixels(std::vector<uint8_t>(2 * 2 * 4, 7), 2, 2);
-    made->releasePixels();
-    EXPECT_EQ(made->getPixels().size(), 16u);
-    ASSERT_TRUE(made->readPixels(again));
+    ASSERT_TRUE(made->takePixels(again));
     EXPECT_EQ(again, std::vector<uint8_t>(16, 7));
+    EXPECT_EQ(made->getPixels().size(), 16u);
 
-    // A file that changed size under a released texture is not uploaded at the old size.
+    // A file that changed size under a texture is not uploaded at the old size.
     ASSERT_TRUE(writePng(dir.path() + "b.png", 4, 4));
-    EXPECT_FALSE(file->readPixels(again));
+    EXPECT_FALSE(file->takePixels(again));
     EXPECT_EQ(log.take().size(), 1u);
 }
 

@@ -50,10 +50,15 @@ Texture2D* Texture2D::createWithFile(const std::string& fullPath) {
     return createWithDecoded(fullPath, decodeFile(fullPath));
 }
 
-bool Texture2D::readPixels(std::vector<uint8_t>& out) const {
-    if (!_pixels.empty() || _path.empty()) {
+bool Texture2D::takePixels(std::vector<uint8_t>& out) {
+    if (_path.empty()) {
         out = _pixels;
         return out.size() == size_t(_width) * size_t(_height) * 4;
+    }
+    if (!_pixels.empty()) {
+        out = std::move(_pixels);
+        _pixels = std::vector<uint8_t>();
+        return true;
     }
     Decoded decoded = decodeFile(_path);
     if (!decoded.error.empty()) {
@@ -66,12 +71,6 @@ bool Texture2D::readPixels(std::vector<uint8_t>& out) const {
     }
     out = std::move(decoded.rgba);
     return true;
-}
-
-void Texture2D::releasePixels() {
-    if (!_path.empty()) {
-        std::vector<uint8_t>().swap(_pixels);
-    }
 }
 
 Texture2D* Texture2D::createWithPixels(std::vector<uint8_t> rgba, int width, int height) {

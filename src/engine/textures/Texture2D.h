@@ -35,11 +35,9 @@ public:
     Size getContentSizeInPixels() const { return Size(float(_width), float(_height)); }
     // Empty once released.
     const std::vector<uint8_t>& getPixels() const { return _pixels; }
-    // The pixels into `out`: the ones held, or decoded again from the file once released.
-    bool readPixels(std::vector<uint8_t>& out) const;
-    // Frees the pixels of a texture made from a file, once a GPU copy exists: the file can give them
-    // again. Pixels made in memory are kept.
-    void releasePixels();
+    // The pixels for an upload into `out`. A texture made from a file gives them up (it holds none
+    // afterwards) and decodes the file again if asked once more; pixels made in memory are copied.
+    bool takePixels(std::vector<uint8_t>& out);
 
 private:
     Texture2D(std::string path, std::vector<uint8_t> rgba, int width, int height);

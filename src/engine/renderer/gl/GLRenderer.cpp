@@ -398,7 +398,7 @@ GLuint GLRenderer::textureName(Texture2D* texture) {
     entry.texture = texture;
     // Only while uploading: the GPU keeps the pixels, and the texture can read them again.
     std::vector<uint8_t> pixels;
-    if (texture->getPixelsWide() > 0 && texture->getPixelsHigh() > 0 && texture->readPixels(pixels)) {
+    if (texture->getPixelsWide() > 0 && texture->getPixelsHigh() > 0 && texture->takePixels(pixels)) {
         glGenTextures(1, &entry.name);
         glBindTexture(GL_TEXTURE_2D, entry.name);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -415,7 +415,6 @@ GLuint GLRenderer::textureName(Texture2D* texture) {
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, texture->getPixelsWide(), texture->getPixelsHigh(), 0,
                      GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-        texture->releasePixels();
         ++stats().textureUploads;
     }
     return _textures.emplace(texture, std::move(entry)).first->second.name;
