@@ -244,6 +244,13 @@ TEST_P(ScreenTourTest, EveryScreenOfAGame) {
     frames(40);
     shoot("gameover");
     EXPECT_GT(partialFrames_, 400) << "most frames change only a part of the window";
+
+    // A wider window letterboxes the picture: partial frames land inside it, the bars stay clear.
+    SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), GetParam().width + 150, GetParam().height);
+    const int before = partialFrames_;
+    frames(60);
+    EXPECT_GT(partialFrames_, before);
+    shoot("letterboxed");
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowShapes, ScreenTourTest, ::testing::Values(Shape{450, 800}, Shape{450, 975}),

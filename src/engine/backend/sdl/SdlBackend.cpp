@@ -19,6 +19,9 @@ namespace {
 // While the loop stands still, wake now and then even without events: a phone may deliver its
 // return to the foreground in ways a blocked wait would not see at once.
 constexpr int kBackgroundWaitMs = 250;
+// A driver may resize its back buffer only at the swap after a resize, so the first frame drawn then
+// has the old size; the one after it is drawn and swapped whole too.
+constexpr int kWholeFramesAfterResize = 2;
 
 }  // namespace
 
@@ -117,20 +120,23 @@ void SdlBackend::present() {
     if (capturing_ && !window_->readBackBuffer(lastFrame_, captureError_)) {
         lastFrame_ = Image();
     }
+    ++presented_;
     // A frame drawn whole is swapped; after that the back buffer's contents are whatever the window
     // system leaves. Otherwise only the damage goes to the window, and the back buffer keeps the frame.
     if (presenter_.canCopyRects() && !renderer_->getFrameDamage().isWhole()) {
         presenter_.copyRects(renderer_->getDamagePixels());
         renderer_->setBackBufferAge(1);
-    } else {
-        if (!config_.hidden && !shown_) {
-            SDL_ShowWindow(SDL_GL_GetCurrentWindow());
-            shown_ = true;
-        }
-        window_->swap();
-        renderer_->setBackBufferAge(presenter_.backBufferAge());
+        return;
     }
-    ++presented_;
+    if (!config_.hidden && !shown_) {
+        SDL_ShowWindow(SDL_GL_GetCurrentWindow());
+        shown_ = true;
+    }
+    window_->swap();
+    renderer_->setBackBufferAge(presenter_.backBufferAge());
+    if (wholeFramesToShow_ > 0 && --wholeFramesToShow_ > 0) {
+        renderer_->forceRedraw();
+    }
 }
 
 double SdlBackend::now() const {
@@ -192,6 +198,7 @@ bool SdlBackend::isContentsLost(const SDL_Event& event) {
 void SdlBackend::handle(const SDL_Event& event, Director& director, bool& keepRunning) {
     forceRedrawIfContentsLost(event);
     if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        wholeFramesToShow_ = kWholeFramesAfterResize;
         fitPicture(mapping_.design);
     }
     if (controller_) {

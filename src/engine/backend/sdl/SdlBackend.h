@@ -94,6 +94,7 @@ private:
     bool background_ = false;
     bool capturing_ = false;
     bool shown_ = false;
+    int wholeFramesToShow_ = 0;  // counting the one under way
     unsigned long presented_ = 0;
     Image lastFrame_;
     std::string captureError_;
