@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,6 +27,7 @@
 #include "screens/panels/PausePanel.h"
 #include "screens/panels/RHKeyBackListener.h"
 #include "support/GameSingletons.h"
+#include "support/MenuItems.h"
 #include "toolkit/RHAnimationManager.h"
 #include "toolkit/RHSoundEngine.h"
 #include "toolkit/RHTextManager.h"
@@ -89,21 +89,7 @@ protected:
         return count;
     }
 
-    // Menu items under the node in child order (the items of a toggle are not listed apart).
-    static std::vector<engine::MenuItem*> itemsIn(engine::Node* node) {
-        std::vector<engine::MenuItem*> items;
-        std::function<void(engine::Node*)> walk = [&](engine::Node* at) {
-            for (engine::Node* child : at->getChildren()) {
-                if (auto* item = dynamic_cast<engine::MenuItem*>(child)) {
-                    items.push_back(item);
-                } else {
-                    walk(child);
-                }
-            }
-        };
-        walk(node);
-        return items;
-    }
+    static std::vector<engine::MenuItem*> itemsIn(engine::Node* node) { return menuItemsIn(node); }
 
     static engine::Vec2 centreOf(const engine::Node* node) {
         const engine::Size size = node->getContentSize();

@@ -19,6 +19,7 @@
 #include "rules/LevelData.h"
 #include "save/GameData.h"
 #include "screens/game/GameLayer.h"
+#include "support/DesktopGame.h"
 #include "support/GameSingletons.h"
 #include "support/TempDir.h"
 #include "support/VirtualPad.h"
@@ -49,15 +50,7 @@ protected:
         frames(1);
     }
 
-    void TearDown() override {
-        Director::getInstance()->end();
-        frames(1);
-        app_.reset();
-        Director::destroyInstance();
-        releaseGameSingletons();
-        engine::Device::setLanguageCode("");
-        engine::FileUtils::destroyInstance();
-    }
+    void TearDown() override { bvtest::endDesktopGame(app_); }
 
     static void frames(int count) {
         for (int i = 0; i < count; ++i) {

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,11 +16,8 @@
 #include "engine/renderer/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/MenuItem.h"
-#include "platform/RHAdManager.h"
 #include "rules/BaseBlock.h"
-#include "rules/BlockGroupFactory.h"
 #include "rules/GameBoard.h"
-#include "rules/LevelData.h"
 #include "save/GameData.h"
 #include "screens/game/GameLayer.h"
 #include "screens/panels/BasePanel.h"
@@ -29,12 +25,11 @@
 #include "screens/panels/GameOverPanel.h"
 #include "screens/panels/HelpPanel.h"
 #include "screens/panels/PausePanel.h"
+#include "support/DesktopGame.h"
+#include "support/GameSingletons.h"
+#include "support/MenuItems.h"
 #include "support/TempDir.h"
 #include "support/WindowPixels.h"
-#include "toolkit/RHAnimationManager.h"
-#include "toolkit/RHSoundEngine.h"
-#include "toolkit/RHTextManager.h"
-#include "toolkit/RHTextureManager.h"
 
 namespace {
 
@@ -76,22 +71,7 @@ protected:
         frames(1);
     }
 
-    void TearDown() override {
-        Director::getInstance()->end();
-        frames(1);
-        app_.reset();
-        Director::destroyInstance();
-        RHTextureManager::releaseInstance();
-        RHSoundEngine::releaseInstance();
-        RHTextManager::releaseInstance();
-        GameData::releaseInstance();
-        LevelData::releaseInstance();
-        RHAdManager::releaseInstance();
-        BlockGroupFactory::releaseInstance();
-        RHAnimationManager::releaseInstance();
-        engine::Device::setLanguageCode("");
-        engine::FileUtils::destroyInstance();
-    }
+    void TearDown() override { bvtest::endDesktopGame(app_); }
 
     void frames(int count) {
         for (int i = 0; i < count; ++i) {
@@ -127,7 +107,7 @@ protected:
     // Play on the menu; the pieces come in the same order on every run.
     void play() {
         std::srand(20261224);
-        const std::vector<engine::MenuItem*> items = itemsIn(Director::getInstance()->getRunningScene());
+        const std::vector<engine::MenuItem*> items = menuItemsIn(Director::getInstance()->getRunningScene());
         for (engine::MenuItem* item : items) {
             const engine::Vec2 centre = item->convertToWorldSpace(
                 engine::Vec2(item->getContentSize().width / 2, item->getContentSize().height / 2));
@@ -167,21 +147,6 @@ protected:
         return nullptr;
     }
 
-    static std::vector<engine::MenuItem*> itemsIn(engine::Node* node) {
-        std::vector<engine::MenuItem*> items;
-        std::function<void(engine::Node*)> walk = [&](engine::Node* at) {
-            for (engine::Node* child : at->getChildren()) {
-                if (auto* item = dynamic_cast<engine::MenuItem*>(child)) {
-                    items.push_back(item);
-                } else {
-                    walk(child);
-                }
-            }
-        };
-        walk(node);
-        return items;
-    }
-
     bvtest::TempDir dir_;
     std::unique_ptr<AppDelegate> app_;
     engine::sdl::SdlBackend* backend_ = nullptr;
@@ -196,7 +161,7 @@ TEST_P(ScreenTourTest, EveryScreenOfAGame) {
     ASSERT_NE(dynamic_cast<ConfirmPanel*>(panel()), nullptr) << "a stored game is offered";
     frames(30);
     shoot("confirm");
-    itemsIn(panel())[1]->activate();  // start afresh
+    menuItemsIn(panel())[1]->activate();  // start afresh
     frames(30);
 
     play();
