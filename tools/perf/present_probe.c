@@ -94,7 +94,8 @@ static void presented(SDL_Window* window) {
 SDL_Window* SDL_CreateWindow(const char* title, int x, int y, int w, int h, Uint32 flags) {
     static SDL_Window* (*real)(const char*, int, int, int, int, Uint32) = NULL;
     if (!real) {
-        real = (SDL_Window * (*)(const char*, int, int, int, int, Uint32)) dlsym(RTLD_NEXT, "SDL_CreateWindow");
+        real =
+            (SDL_Window * (*)(const char*, int, int, int, int, Uint32)) dlsym(RTLD_NEXT, "SDL_CreateWindow");
     }
     SDL_Window* window = real(title, x, y, w, h, flags);
     if (window && !(flags & SDL_WINDOW_HIDDEN) && shownAt < 0) {
