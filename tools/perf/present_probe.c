@@ -1,6 +1,6 @@
 // Preloaded into the game and the floor: counts the frames presented, whether swapped whole
 // (SDL_GL_SwapWindow) or copied in rectangles (glXCopySubBufferMESA, reached through
-// SDL_GL_GetProcAddress), and notes when the first one came and when the window was first shown.
+// glXGetProcAddressARB), and notes when the first one came and when the window was first shown.
 //   PRESENT_PROBE_FIRST  file the line "<ms to first frame> <colours in it> <ms shown before it>" is
 //                        appended to; colours: distinct ones in a 16x16 grid of that frame
 //   PRESENT_PROBE_COUNT  file that holds the number of frames presented so far
@@ -138,13 +138,14 @@ static void countingCopy(void* display, unsigned long drawable, int x, int y, in
     realCopy(display, drawable, x, y, w, h);
 }
 
-void* SDL_GL_GetProcAddress(const char* name) {
-    static void* (*real)(const char*) = NULL;
+// The game looks the copy up through GLX's own glXGetProcAddressARB.
+void* glXGetProcAddressARB(const unsigned char* name) {
+    static void* (*real)(const unsigned char*) = NULL;
     if (!real) {
-        real = (void* (*)(const char*))dlsym(RTLD_NEXT, "SDL_GL_GetProcAddress");
+        real = (void* (*)(const unsigned char*))dlsym(RTLD_NEXT, "glXGetProcAddressARB");
     }
     void* found = real(name);
-    if (found && strcmp(name, "glXCopySubBufferMESA") == 0) {
+    if (found && strcmp((const char*)name, "glXCopySubBufferMESA") == 0) {
         realCopy = (CopySubBuffer)found;
         return (void*)countingCopy;
     }

@@ -1,6 +1,7 @@
 #include "engine/backend/sdl/GlxPresenter.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <cstring>
 
@@ -16,10 +17,21 @@ using GetCurrentDrawable = unsigned long (*)();
 using GetCurrentContext = void* (*)();
 using QueryContext = int (*)(void* display, void* context, int attribute, int* value);
 using QueryExtensionsString = const char* (*)(void* display, int screen);
+using GetProcAddress = void* (*)(const unsigned char* name);
 
+// GLX's own entry points from the GL library already loaded, never through SDL: under EGL its
+// look-up may hand out a stub for any name that starts with "gl".
 template <class Function>
 Function lookUp(const char* name) {
-    return reinterpret_cast<Function>(SDL_GL_GetProcAddress(name));
+    return reinterpret_cast<Function>(dlsym(RTLD_DEFAULT, name));
+}
+
+template <class Function>
+Function lookUpExtension(const char* name) {
+    const auto getProcAddress = lookUp<GetProcAddress>("glXGetProcAddressARB");
+    return getProcAddress
+               ? reinterpret_cast<Function>(getProcAddress(reinterpret_cast<const unsigned char*>(name)))
+               : nullptr;
 }
 
 bool hasExtension(const char* list, const char* name) {
@@ -39,6 +51,10 @@ bool hasExtension(const char* list, const char* name) {
 void GlxPresenter::attach() {
     copySubBuffer_ = nullptr;
     queryDrawable_ = nullptr;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr || std::strcmp(driver, "x11") != 0) {
+        return;
+    }
     const auto currentDisplay = lookUp<GetCurrentDisplay>("glXGetCurrentDisplay");
     const auto currentDrawable = lookUp<GetCurrentDrawable>("glXGetCurrentDrawable");
     const auto currentContext = lookUp<GetCurrentContext>("glXGetCurrentContext");
@@ -60,7 +76,7 @@ void GlxPresenter::attach() {
         return;
     }
     if (hasExtension(extensions, "GLX_MESA_copy_sub_buffer")) {
-        copySubBuffer_ = lookUp<CopySubBuffer>("glXCopySubBufferMESA");
+        copySubBuffer_ = lookUpExtension<CopySubBuffer>("glXCopySubBufferMESA");
     }
     if (hasExtension(extensions, "GLX_EXT_buffer_age")) {
         queryDrawable_ = lookUp<QueryDrawable>("glXQueryDrawable");
