@@ -1,20 +1,14 @@
 #include "rules/BlockGroupFactory.h"
 
-#include <cstdlib>
 #include <random>
 #include <utility>
 
 #include "rules/BlockGroups.h"
+#include "toolkit/RHRandom.h"
 
 namespace {
 
 BlockGroupFactory* instance = nullptr;
-
-// The default shuffle generator: one per process, default seed, never reseeded.
-std::mt19937& shuffleEngine() {
-    static std::mt19937 engine;
-    return engine;
-}
 
 }  // namespace
 
@@ -30,7 +24,7 @@ void BlockGroupFactory::releaseInstance() {
 }
 
 int BlockGroupFactory::randomSeven() {
-    return scaleToSeven(std::rand());
+    return scaleToSeven(RHRandom::nextRaw());
 }
 
 int BlockGroupFactory::scaleToSeven(int raw) {
@@ -49,7 +43,7 @@ void BlockGroupFactory::refillCache() {
     }
     for (int p = 0; p < 6; ++p) {
         std::uniform_int_distribution<std::ptrdiff_t> pick(0, 6 - p);
-        const std::ptrdiff_t k = pick(shuffleEngine());
+        const std::ptrdiff_t k = pick(RHRandom::engine());
         if (k != 0) {
             std::swap(kinds[p], kinds[p + k]);
         }

@@ -18,10 +18,10 @@ public:
 
     // A piece of the catalogue kind 0 to 17, uncoloured; none for any other number.
     static BaseBlockGroup* createBlockGroupOfType(int type);
-    // One draw of 0 to 6 from the C library generator.
+    // One draw of 0 to 6 from the game's one generator.
     static int randomSeven();
-    // The draw rule for one raw value of that generator: scaled to 0..1000 in single precision,
-    // truncated, then reduced modulo 7.
+    // The draw rule for one raw value of that generator (0 to 2^31 - 1): scaled to 0..1000 in single
+    // precision, truncated, then reduced modulo 7.
     static int scaleToSeven(int raw);
 
 private:

@@ -1,7 +1,5 @@
 #include "screens/MenuLayer.h"
 
-#include <cstdlib>
-#include <ctime>
 #include <string>
 #include <vector>
 
@@ -20,6 +18,7 @@
 #include "screens/panels/HelpPanel.h"
 #include "toolkit/RHButtonUtils.h"
 #include "toolkit/RHLabelUtils.h"
+#include "toolkit/RHRandom.h"
 #include "toolkit/RHShaderNode.h"
 #include "toolkit/RHSoundEngine.h"
 #include "toolkit/RHTextManager.h"
@@ -70,8 +69,8 @@ bool MenuLayer::init() {
     }
     addBottomBar();
 
-    // The piece generator draws from rand().
-    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    // Every visit to the menu starts the piece sequence afresh.
+    RHRandom::reseed();
     return true;
 }
 

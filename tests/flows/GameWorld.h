@@ -29,6 +29,7 @@
 #include "support/GameSingletons.h"
 #include "support/MenuItems.h"
 #include "toolkit/RHAnimationManager.h"
+#include "toolkit/RHRandom.h"
 #include "toolkit/RHSoundEngine.h"
 #include "toolkit/RHTextManager.h"
 #include "toolkit/RHTextureManager.h"
@@ -110,7 +111,7 @@ protected:
     }
     // Play on the menu; the pieces of the game that follows come in the same order on every run.
     void tapPlay() {
-        std::srand(kPieceSeed);
+        RHRandom::seed(kPieceSeed);
         tapAt(engine::Vec2(0.5f * window().width, 0.48f * window().height));
     }
 

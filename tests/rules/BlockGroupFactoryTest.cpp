@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <vector>
 
 #include "RulesFixture.h"
 #include "rules/BaseBlockGroup.h"
+#include "toolkit/RHRandom.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ protected:
 
 TEST_F(BlockGroupFactoryTest, EveryRunOfSevenIsAPermutationOfTheFourBlockKinds) {
     for (unsigned seed : {1u, 2u, 12345u, 987654321u}) {
-        std::srand(seed);
+        RHRandom::seed(seed);
         factory()->resetFactoryCache();
         for (int bag = 0; bag < 50; ++bag) {
             std::vector<int> kinds;
@@ -32,7 +32,7 @@ TEST_F(BlockGroupFactoryTest, EveryRunOfSevenIsAPermutationOfTheFourBlockKinds) 
 }
 
 TEST_F(BlockGroupFactoryTest, ABagLeftHalfUsedIsNotCarriedIntoTheNextGame) {
-    std::srand(7);
+    RHRandom::seed(7);
     factory()->resetFactoryCache();
     factory()->randomTetrisType();
     factory()->randomTetrisType();
@@ -45,31 +45,35 @@ TEST_F(BlockGroupFactoryTest, ABagLeftHalfUsedIsNotCarriedIntoTheNextGame) {
     EXPECT_EQ(kinds, (std::vector<int>{0, 1, 2, 3, 4, 5, 6}));
 }
 
-TEST_F(BlockGroupFactoryTest, RefillUsesFourteenDrawsOfTheCGeneratorAndDealingNone) {
-    // The first mixing pass takes two draws seven times; the second pass has a generator of its own.
+TEST_F(BlockGroupFactoryTest, BagsComeOnlyFromTheOneGeneratorAndDealingDrawsNothing) {
+    // Both mixing passes draw from the game's generator: the same seed deals the same bag, and dealing
+    // the rest of a filled bag leaves the generator where the refill left it.
     for (unsigned seed : {3u, 99u}) {
-        std::srand(seed);
-        factory()->resetFactoryCache();
-        factory()->randomTetrisType();
-        for (int i = 0; i < 6; ++i) {
-            factory()->randomTetrisType();
-        }
-        const int afterBag = std::rand();
-        std::srand(seed);
-        for (int i = 0; i < 14; ++i) {
-            std::rand();
-        }
-        EXPECT_EQ(std::rand(), afterBag) << seed;
+        auto deal = [this, seed](int count, std::vector<int>& kinds) {
+            RHRandom::seed(seed);
+            factory()->resetFactoryCache();
+            for (int i = 0; i < count; ++i) {
+                kinds.push_back(factory()->randomTetrisType());
+            }
+            return RHRandom::nextRaw();
+        };
+        std::vector<int> whole;
+        std::vector<int> again;
+        std::vector<int> first;
+        const int afterWholeBag = deal(7, whole);
+        EXPECT_EQ(deal(7, again), afterWholeBag) << seed;
+        EXPECT_EQ(again, whole) << seed;
+        EXPECT_EQ(deal(1, first), afterWholeBag) << seed;
     }
 }
 
 TEST_F(BlockGroupFactoryTest, ColourIsOneDrawScaledInSinglePrecision) {
-    std::srand(11);
+    RHRandom::seed(11);
     std::vector<int> raw;
     for (int i = 0; i < 2000; ++i) {
-        raw.push_back(std::rand());
+        raw.push_back(RHRandom::nextRaw());
     }
-    std::srand(11);
+    RHRandom::seed(11);
     int counts[8] = {};
     for (int value : raw) {
         const int color = factory()->randomColorIndex();
@@ -104,7 +108,7 @@ TEST(BlockGroupFactoryDrawTest, RawValuesAreScaledAndRoundedInSinglePrecision) {
 }
 
 TEST_F(BlockGroupFactoryTest, DealtPiecesAreFourBlockKindsWithOneColourOnEveryBlock) {
-    std::srand(5);
+    RHRandom::seed(5);
     factory()->resetFactoryCache();
     for (int i = 0; i < 70; ++i) {
         BaseBlockGroup* group = factory()->createBlockGroup();

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "RulesFixture.h"
+#include "toolkit/RHRandom.h"
 
 namespace {
 
@@ -72,7 +72,7 @@ protected:
 };
 
 TEST_F(GameFlowTest, AGameRunsFromStartToGameOverWithItsSoundsInOrder) {
-    std::srand(42);
+    RHRandom::seed(42);
     const Outcome outcome = play(false);
     EXPECT_EQ(outcome.states,
               (std::vector<GAME_STATE>{GAME_STATE_PLAYING, GAME_STATE_OVER_ANIMATION, GAME_STATE_OVER}));
@@ -90,7 +90,7 @@ TEST_F(GameFlowTest, AGameRunsFromStartToGameOverWithItsSoundsInOrder) {
 }
 
 TEST_F(GameFlowTest, ARevivedGameGoesOnUntilItOverflowsAgain) {
-    std::srand(7);
+    RHRandom::seed(7);
     RHAdManager::getInstance()->setRewardAdReady(true);
     const Outcome outcome = play(true);
     EXPECT_EQ(outcome.states,

@@ -1,5 +1,5 @@
 #include <algorithm>
-#include <cstdlib>
+#include <cstdint>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -11,6 +11,7 @@
 #include "engine/ui/MenuItemToggle.h"
 #include "screens/GameScene.h"
 #include "screens/MenuScene.h"
+#include "toolkit/RHRandom.h"
 #include "toolkit/RHShaderNode.h"
 
 namespace {
@@ -103,27 +104,23 @@ TEST_F(MenuLayerTest, HelpOpensAsAFullPageAndTheBackKeyClosesIt) {
     EXPECT_EQ(std::count(log.begin(), log.end(), "=========>>>>>>>> on layer key back"), 0);
 }
 
-// Whether the next draw of rand() is the first one after seeding with the clock at some second
-// from `from` to now.
+// Whether the game's generator was last started from the clock at some second from `from` to now, and
+// draws from the start of that seed's sequence.
 bool drawsAsSeededByTheClockSince(std::time_t from) {
-    const int drawn = std::rand();
+    const uint32_t seed = RHRandom::getSeed();
     const std::time_t to = std::time(nullptr);
-    bool seeded = false;
-    for (std::time_t second = from; second <= to; ++second) {
-        std::srand(static_cast<unsigned>(second));
-        seeded = seeded || std::rand() == drawn;
-    }
-    return seeded;
+    RHRandom::Engine fresh(seed);
+    return seed >= from && seed <= to && RHRandom::nextRaw() == static_cast<int>(fresh() >> 1);
 }
 
 TEST_F(MenuLayerTest, EveryMenuBuildSeedsTheRandomNumbersFromTheClock) {
-    std::srand(1);
+    RHRandom::seed(1);
     std::time_t from = std::time(nullptr);
     harness.launch(app);
     EXPECT_TRUE(drawsAsSeededByTheClockSince(from)) << "the first menu";
     harness.frame();
 
-    std::srand(1);
+    RHRandom::seed(1);
     from = std::time(nullptr);
     ASSERT_NE(MenuScene::create(), nullptr);
     EXPECT_TRUE(drawsAsSeededByTheClockSince(from)) << "a menu built again";
