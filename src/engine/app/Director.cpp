@@ -142,6 +142,7 @@ void Director::tick(double nowSeconds) {
 }
 
 void Director::mainLoop(float dt) {
+    _deltaTime = dt;
     _scheduler->beginFrame();
     _actionManager->beginFrame();
     // Input is read even while stopped, so the platform can bring the application back.

@@ -77,6 +77,8 @@ public:
     // One frame at `nowSeconds` on the real-time clock; the step since the last tick is clamped.
     void tick(double nowSeconds);
     unsigned getTotalFrames() const { return _totalFrames; }
+    // The step of the frame in progress (the last one between frames), in seconds.
+    float getDeltaTime() const { return _deltaTime; }
 
     Scheduler* getScheduler() const { return _scheduler.get(); }
     ActionManager* getActionManager() const { return _actionManager.get(); }
@@ -102,6 +104,7 @@ private:
     bool _clockStarted = false;
     double _lastTick = 0;
     unsigned _totalFrames = 0;
+    float _deltaTime = 0;
 };
 
 }  // namespace engine

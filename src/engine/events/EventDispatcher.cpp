@@ -121,9 +121,12 @@ std::vector<RefPtr<EventListener>> EventDispatcher::listenersInOrder(int type, b
 }
 
 void EventDispatcher::touchBegan(const Vec2& location) {
+    if (!admits({InputEvent::Kind::TOUCH_BEGAN, location})) {
+        return;
+    }
     if (_touch) {
         // A new finger-down without an up: end the old touch first so no listener is left holding it.
-        touchCancelled();
+        finishTouch(Phase::CANCELLED, _touch->getLocation());
     }
     _touch = Touch::create(_nextTouchId++, location);
     _claimants.clear();
@@ -153,15 +156,19 @@ void EventDispatcher::touchBegan(const Vec2& location) {
 }
 
 void EventDispatcher::touchMoved(const Vec2& location) {
-    finishTouch(Phase::MOVED, location);
+    if (admits({InputEvent::Kind::TOUCH_MOVED, location})) {
+        finishTouch(Phase::MOVED, location);
+    }
 }
 
 void EventDispatcher::touchEnded(const Vec2& location) {
-    finishTouch(Phase::ENDED, location);
+    if (admits({InputEvent::Kind::TOUCH_ENDED, location})) {
+        finishTouch(Phase::ENDED, location);
+    }
 }
 
 void EventDispatcher::touchCancelled() {
-    if (_touch) {
+    if (admits({InputEvent::Kind::TOUCH_CANCELLED, Vec2()}) && _touch) {
         finishTouch(Phase::CANCELLED, _touch->getLocation());
     }
 }
@@ -203,11 +210,38 @@ void EventDispatcher::finishTouch(Phase phase, const Vec2& location) {
 }
 
 void EventDispatcher::keyPressed(KeyCode key) {
-    dispatchKey(key, true);
+    if (admits({InputEvent::Kind::KEY_PRESSED, Vec2(), key})) {
+        dispatchKey(key, true);
+    }
 }
 
 void EventDispatcher::keyReleased(KeyCode key) {
-    dispatchKey(key, false);
+    if (admits({InputEvent::Kind::KEY_RELEASED, Vec2(), key})) {
+        dispatchKey(key, false);
+    }
+}
+
+void EventDispatcher::dispatch(const InputEvent& input) {
+    switch (input.kind) {
+        case InputEvent::Kind::TOUCH_BEGAN:
+            touchBegan(input.location);
+            break;
+        case InputEvent::Kind::TOUCH_MOVED:
+            touchMoved(input.location);
+            break;
+        case InputEvent::Kind::TOUCH_ENDED:
+            touchEnded(input.location);
+            break;
+        case InputEvent::Kind::TOUCH_CANCELLED:
+            touchCancelled();
+            break;
+        case InputEvent::Kind::KEY_PRESSED:
+            keyPressed(input.key);
+            break;
+        case InputEvent::Kind::KEY_RELEASED:
+            keyReleased(input.key);
+            break;
+    }
 }
 
 void EventDispatcher::dispatchKey(KeyCode key, bool pressed) {

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "engine/base/Ref.h"
 #include "engine/base/Types.h"
+#include "engine/events/InputEvent.h"
 #include "engine/events/KeyCode.h"
 
 namespace engine {
@@ -40,12 +42,20 @@ public:
     void keyPressed(KeyCode key);
     void keyReleased(KeyCode key);
 
+    // The same calls as one value.
+    void dispatch(const InputEvent& input);
+    // Sees every input of the calls above before it is delivered; an input it answers false to is
+    // dropped. Empty: everything is delivered.
+    using InputFilter = std::function<bool(const InputEvent& input)>;
+    void setInputFilter(InputFilter filter) { _inputFilter = std::move(filter); }
+
 private:
     enum class Phase { MOVED, ENDED, CANCELLED };
 
     // Listeners of one type in delivery order, each holding a share for the dispatch.
     std::vector<RefPtr<EventListener>> listenersInOrder(int type, bool touchable) const;
     void finishTouch(Phase phase, const Vec2& location);
+    bool admits(const InputEvent& input) const { return !_inputFilter || _inputFilter(input); }
     void dispatchKey(KeyCode key, bool pressed);
     void compact();
 
@@ -54,6 +64,7 @@ private:
     RefPtr<Touch> _touch;
     int _nextTouchId = 0;
     int _dispatching = 0;
+    InputFilter _inputFilter;
 };
 
 }  // namespace engine
