@@ -1,8 +1,11 @@
 #include "platform/PlatformHandler.h"
 
+#include <utility>
+
 #if BRICKVALE_WITH_JAVA
 #include "engine/jni/JavaBridge.h"
 #endif
+#include "platform/PlatformJournal.h"
 #include "platform/RHAdManager.h"
 
 namespace {
@@ -12,10 +15,10 @@ constexpr const char* kBool = "()Z";
 constexpr const char* kString = "()Ljava/lang/String;";
 constexpr const char* kVoid = "()V";
 
-bool askBool(const char* method) {
+bool javaBool(const char* method) {
     return engine::jni::callStaticBooleanMethod(PlatformHandler::kJavaClass, method, kBool);
 }
-std::string askString(const char* method) {
+std::string javaString(const char* method) {
     return engine::jni::callStaticStringMethod(PlatformHandler::kJavaClass, method, kString);
 }
 void tell(const char* method) {
@@ -26,15 +29,43 @@ void tell(const char* method, bool value) {
 }
 #else
 // A build without Java answers as a Java side without the class does.
-bool askBool(const char*) {
+bool javaBool(const char*) {
     return false;
 }
-std::string askString(const char*) {
+std::string javaString(const char*) {
     return {};
 }
 void tell(const char*) {}
 void tell(const char*, bool) {}
 #endif
+
+bool askBool(const char* method) {
+    PlatformJournal* journal = PlatformJournal::installed();
+    if (journal != nullptr) {
+        if (const auto recalled = journal->recalledAnswer(method)) {
+            return *recalled == "1";
+        }
+    }
+    const bool answer = javaBool(method);
+    if (journal != nullptr) {
+        journal->noteAnswer(method, answer ? "1" : "0");
+    }
+    return answer;
+}
+
+std::string askString(const char* method) {
+    PlatformJournal* journal = PlatformJournal::installed();
+    if (journal != nullptr) {
+        if (auto recalled = journal->recalledAnswer(method)) {
+            return std::move(*recalled);
+        }
+    }
+    std::string answer = javaString(method);
+    if (journal != nullptr) {
+        journal->noteAnswer(method, answer);
+    }
+    return answer;
+}
 
 }  // namespace
 
@@ -93,22 +124,35 @@ void PlatformHandler::setBannerAdVisible(bool visible) {
     tell("setBannerAdVisible", visible);
 }
 
+void PlatformHandler::javaCallback(const std::string& name, bool value) {
+    if (PlatformJournal* journal = PlatformJournal::installed()) {
+        journal->noteCallback(name.c_str(), value);
+    }
+    if (name == "rewardAdHandle") {
+        RHAdManager::getInstance()->rewardHandle(value);
+    } else if (name == "interstitialAdReady") {
+        RHAdManager::getInstance()->setInterstitialAdReady(value);
+    } else if (name == "rewardAdReady") {
+        RHAdManager::getInstance()->setRewardAdReady(value);
+    }
+}
+
 #if BRICKVALE_WITH_JAVA
 extern "C" {
 
 JNIEXPORT void JNICALL Java_com_pelorin_shelfkit_PlatformHandler_rewardAdHandle(JNIEnv*, jclass,
                                                                                 jboolean earned) {
-    RHAdManager::getInstance()->rewardHandle(earned != JNI_FALSE);
+    PlatformHandler::javaCallback("rewardAdHandle", earned != JNI_FALSE);
 }
 
 JNIEXPORT void JNICALL Java_com_pelorin_shelfkit_PlatformHandler_interstitialAdReady(JNIEnv*, jclass,
                                                                                      jboolean ready) {
-    RHAdManager::getInstance()->setInterstitialAdReady(ready != JNI_FALSE);
+    PlatformHandler::javaCallback("interstitialAdReady", ready != JNI_FALSE);
 }
 
 JNIEXPORT void JNICALL Java_com_pelorin_shelfkit_PlatformHandler_rewardAdReady(JNIEnv*, jclass,
                                                                                jboolean ready) {
-    RHAdManager::getInstance()->setRewardAdReady(ready != JNI_FALSE);
+    PlatformHandler::javaCallback("rewardAdReady", ready != JNI_FALSE);
 }
 }
 #endif

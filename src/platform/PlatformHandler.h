@@ -31,6 +31,10 @@ public:
     static void showRewardAd();
     static void setBannerAdVisible(bool visible);
 
+    // What the Java side's callbacks do, by the name of their Java method ("rewardAdHandle",
+    // "interstitialAdReady", "rewardAdReady"): their natives land here. An unknown name does nothing.
+    static void javaCallback(const std::string& name, bool value);
+
     PlatformHandler() = delete;
 };
 
