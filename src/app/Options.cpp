@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <utility>
 
@@ -26,6 +27,20 @@ bool parsePositive(const std::string& text, long max, long& out) {
         return false;
     }
     out = value;
+    return true;
+}
+
+bool parseSeed(const std::string& text, uint32_t& seed) {
+    if (text.empty() || text[0] < '0' || text[0] > '9') {
+        return false;
+    }
+    errno = 0;
+    char* end = nullptr;
+    const unsigned long long value = std::strtoull(text.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || value > UINT32_MAX) {
+        return false;
+    }
+    seed = static_cast<uint32_t>(value);
     return true;
 }
 
@@ -52,6 +67,7 @@ struct RawValues {
     std::string frames;
     std::string language;
     std::string logLevel;
+    std::string seed;
     bool quiet = false;
     bool verbose = false;
 };
@@ -72,11 +88,18 @@ public:
               "after the last frame (--frames, default 1), write the window to a PNG");
         value("--java-classpath", options.javaClasspath, "DIR",
               "run the Java side from DIR in an embedded JVM");
-        flag("--headless", options.headless, "run without window, GL or sound (needs --frames)");
+        flag("--headless", options.headless,
+             "run without window, GL or sound (needs --frames, except to replay)");
         flag("--fullscreen", options.fullscreen, "start fullscreen (F11 switches)");
         flag("--quiet", raw.quiet, "write only the program's own errors to stderr (--log-level error)");
         flag("--verbose", raw.verbose, "also write the details of start-up to stderr (--log-level debug)");
         value("--log-level", raw.logLevel, "error|info|debug", "what reaches stderr (default info: the log)");
+        value("--seed", raw.seed, "N",
+              "seed of the pieces and every other random choice (default: the clock)");
+        value("--record", options.recordPath, "FILE", "write a recording of the run to FILE");
+        value("--replay", options.replayPath, "FILE",
+              "play the recording FILE back; headless, it ends where the recording ends");
+        flag("--autoplay", options.autoplay, "the built-in player plays, a new game after each game over");
         flag("--version", options.version, "print the version and exit");
         flag("-h,--help", options.help, "show this text");
     }
@@ -154,6 +177,13 @@ std::string checkValues(const Parser& parser, const RawValues& raw, Options& opt
         }
         options.frames = static_cast<int>(frames);
     }
+    if (parser.given("--seed")) {
+        uint32_t seed = 0;
+        if (!parseSeed(raw.seed, seed)) {
+            return "--seed expects a whole number from 0 to 4294967295, got '" + raw.seed + "'";
+        }
+        options.seed = seed;
+    }
     if (parser.given("--lang")) {
         if (raw.language != "en" && raw.language != "zh") {
             return "--lang expects en or zh, got '" + raw.language + "'";
@@ -183,6 +213,8 @@ std::string checkValues(const Parser& parser, const RawValues& raw, Options& opt
         {"--data-dir", &options.dataDir},
         {"--screenshot", &options.screenshotPath},
         {"--java-classpath", &options.javaClasspath},
+        {"--record", &options.recordPath},
+        {"--replay", &options.replayPath},
     };
     for (const auto& [name, text] : texts) {
         if (parser.given(name) && text->empty()) {
@@ -196,7 +228,7 @@ std::string checkCombination(Options& options) {
     if (options.headless && !options.screenshotPath.empty()) {
         return "--screenshot needs a window; it cannot be combined with --headless";
     }
-    if (options.headless && options.frames == 0) {
+    if (options.headless && options.frames == 0 && options.replayPath.empty()) {
         return "--headless needs --frames N (there is no window to close)";
     }
     if (!options.screenshotPath.empty() && options.frames == 0) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,10 @@ struct Options {
     engine::LogLevel logLevel = engine::LogLevel::Info;  // what of the log reaches stderr
     bool help = false;
     bool version = false;
+    std::optional<uint32_t> seed;  // of the random choices; none: from the clock
+    std::string recordPath;        // write a recording of the run
+    std::string replayPath;        // play a recording back
+    bool autoplay = false;         // the built-in player plays
 };
 
 struct OptionsResult {

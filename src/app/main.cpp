@@ -9,6 +9,7 @@
 #include "app/AppDelegate.h"
 #include "app/Launch.h"
 #include "app/Options.h"
+#include "app/session/Session.h"
 #include "engine/app/Director.h"
 #include "engine/app/Scheduler.h"
 #include "engine/audio/AudioEngine.h"
@@ -72,7 +73,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s: %s (see %s --help)\n", kProgram, parsed.error.c_str(), kProgram);
         return 2;
     }
-    const app::Options& options = parsed.options;
+    app::Options options = parsed.options;
     if (options.help) {
         std::fputs(app::usageText(kProgram).c_str(), stdout);
         return 0;
@@ -92,6 +93,14 @@ int main(int argc, char** argv) {
         return fail(pack.error);
     }
     engine::logDebug("asset pack: %s", pack.pack.c_str());
+    std::unique_ptr<app::session::Session> session;
+    if (app::session::Session::isWanted(options)) {
+        std::string error;
+        session = app::session::Session::open(options, error);
+        if (!session) {
+            return fail(error);
+        }
+    }
     const std::string setupError = app::applyOptions(options, {pack.pack});
     if (!setupError.empty()) {
         return fail(setupError);
@@ -101,9 +110,9 @@ int main(int argc, char** argv) {
     engine::sdl::SdlBackend* window = nullptr;
     // The first screen's images decode while the window and its GL context are made.
     AppDelegate::prepareFirstScreen();
+    std::unique_ptr<engine::Backend> platform;
     if (options.headless) {
-        director->setBackend(
-            std::make_unique<engine::HeadlessBackend>(options.windowWidth, options.windowHeight));
+        platform = std::make_unique<engine::HeadlessBackend>(options.windowWidth, options.windowHeight);
     } else {
         engine::sdl::SdlBackendConfig config;
         config.width = options.windowWidth;
@@ -129,12 +138,21 @@ int main(int argc, char** argv) {
         backend->setCapturingFrames(!options.screenshotPath.empty());
         window = backend.get();
         engine::sdl::SdlBackend::installAudio();
-        director->setBackend(std::move(backend));
+        platform = std::move(backend);
+    }
+    director->setBackend(session ? session->wrap(std::move(platform)) : std::move(platform));
+    if (session) {
+        std::string error;
+        if (!session->begin(error)) {
+            session.reset();
+            engine::Director::destroyInstance();
+            return fail(error);
+        }
     }
 
 #if BRICKVALE_WITH_JAVA
     engine::RefPtr<JavaSidePump> javaPump;
-    if (!options.javaClasspath.empty()) {
+    if (!options.javaClasspath.empty() && !(session && session->isReplay())) {
         javaPump = startJavaSide(options.javaClasspath, *director->getScheduler());
     }
 #endif
@@ -142,7 +160,7 @@ int main(int argc, char** argv) {
     int code = 0;
     {
         AppDelegate application;
-        code = application.run(options.frames);
+        code = session ? session->run(application, options.frames) : application.run(options.frames);
         if (code != 0) {
             fail("the game could not start");
         }
@@ -152,6 +170,10 @@ int main(int argc, char** argv) {
                 code = fail("cannot write the screenshot '" + options.screenshotPath + "': " + error);
             }
         }
+    }
+    if (session) {
+        code = session->finish(code);
+        session.reset();
     }
     engine::AudioEngine::end();
     engine::Director::destroyInstance();
