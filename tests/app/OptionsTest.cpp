@@ -61,6 +61,13 @@ TEST(OptionsTest, AcceptedCommandLines) {
         {{"-h", "--headless"}, with([](Options& o) { o.help = true, o.headless = true; })},
         // A value that looks like an option is still the value of the option before it.
         {{"--data-dir", "--lang"}, with([](Options& o) { o.dataDir = "--lang"; })},
+        {{"--seed", "0"}, with([](Options& o) { o.seed = 0; })},
+        {{"--seed=4294967295"}, with([](Options& o) { o.seed = 4294967295u; })},
+        {{"--record", "a.rec", "--autoplay"},
+         with([](Options& o) { o.recordPath = "a.rec", o.autoplay = true; })},
+        // A replay ends with its recording: headless, it needs no --frames.
+        {{"--replay", "a.rec", "--headless"},
+         with([](Options& o) { o.replayPath = "a.rec", o.headless = true; })},
     };
     for (const auto& c : cases) {
         std::string line;
@@ -83,6 +90,10 @@ TEST(OptionsTest, AcceptedCommandLines) {
         EXPECT_EQ(o.help, c.expected.help);
         EXPECT_EQ(o.version, c.expected.version);
         EXPECT_EQ(o.logLevel, c.expected.logLevel);
+        EXPECT_EQ(o.seed, c.expected.seed);
+        EXPECT_EQ(o.recordPath, c.expected.recordPath);
+        EXPECT_EQ(o.replayPath, c.expected.replayPath);
+        EXPECT_EQ(o.autoplay, c.expected.autoplay);
     }
 }
 
@@ -122,6 +133,13 @@ TEST(OptionsTest, RejectedCommandLinesNameTheProblem) {
         {{"--verbose", "--log-level", "info"}, "give one of them"},
         {{"--version=2"}, "--version takes no value"},
         {{"level3"}, "unexpected argument 'level3'"},
+        {{"--seed", "4294967296"}, "--seed expects a whole number from 0 to 4294967295, got '4294967296'"},
+        {{"--seed", "-1"}, "got '-1'"},
+        {{"--seed", "7x"}, "got '7x'"},
+        {{"--record", ""}, "--record expects a non-empty value"},
+        {{"--replay"}, "--replay expects a value"},
+        {{"--autoplay=yes"}, "--autoplay takes no value"},
+        {{"--headless", "--autoplay"}, "--headless needs --frames"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mentioned);
@@ -136,7 +154,8 @@ TEST(OptionsTest, UsageListsEveryOption) {
     EXPECT_EQ(usage.rfind("usage: brickvale", 0), 0u);
     for (const char* option :
          {"--window", "--data-dir", "--lang", "--frames", "--screenshot", "--java-classpath", "--headless",
-          "--fullscreen", "--quiet", "--verbose", "--log-level", "--version", "--help"}) {
+          "--fullscreen", "--quiet", "--verbose", "--log-level", "--version", "--help", "--seed", "--record",
+          "--replay", "--autoplay"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     }
 }
