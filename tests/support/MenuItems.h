@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <vector>
 
 #include "engine/scene/Node.h"
@@ -8,16 +7,5 @@
 
 // Menu items under the node in child order (the items of a toggle are not listed apart).
 inline std::vector<engine::MenuItem*> menuItemsIn(engine::Node* node) {
-    std::vector<engine::MenuItem*> items;
-    std::function<void(engine::Node*)> walk = [&](engine::Node* at) {
-        for (engine::Node* child : at->getChildren()) {
-            if (auto* item = dynamic_cast<engine::MenuItem*>(child)) {
-                items.push_back(item);
-            } else {
-                walk(child);
-            }
-        }
-    };
-    walk(node);
-    return items;
+    return engine::menuItemsUnder(node);
 }

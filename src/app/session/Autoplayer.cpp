@@ -1,7 +1,5 @@
 #include "app/session/Autoplayer.h"
 
-#include <functional>
-
 #include "engine/app/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/nodes/Label.h"
@@ -38,21 +36,6 @@ Layer* layerOf(engine::Scene* scene) {
         }
     }
     return nullptr;
-}
-
-std::vector<engine::MenuItem*> itemsUnder(engine::Node* node) {
-    std::vector<engine::MenuItem*> items;
-    std::function<void(engine::Node*)> walk = [&](engine::Node* at) {
-        for (engine::Node* child : at->getChildren()) {
-            if (auto* item = dynamic_cast<engine::MenuItem*>(child)) {
-                items.push_back(item);
-            } else {
-                walk(child);
-            }
-        }
-    };
-    walk(node);
-    return items;
 }
 
 bool showsText(engine::Node* node, const std::string& text) {
@@ -161,7 +144,7 @@ void Autoplayer::playOn(GameBoard& board, engine::EventDispatcher& dispatcher) {
 }
 
 void Autoplayer::answerPanel(engine::Node* panel, engine::EventDispatcher& dispatcher) {
-    std::vector<engine::MenuItem*> items = itemsUnder(panel);
+    const std::vector<engine::MenuItem*> items = engine::menuItemsUnder(panel);
     engine::MenuItem* chosen = nullptr;
     if (dynamic_cast<HelpPanel*>(panel) != nullptr && !items.empty()) {
         chosen = items.front();  // its one button closes it

@@ -25,4 +25,17 @@ void MenuItem::activate() {
     }
 }
 
+std::vector<MenuItem*> menuItemsUnder(Node* node) {
+    std::vector<MenuItem*> items;
+    for (Node* child : node->getChildren()) {
+        if (auto* item = dynamic_cast<MenuItem*>(child)) {
+            items.push_back(item);
+        } else {
+            const std::vector<MenuItem*> below = menuItemsUnder(child);
+            items.insert(items.end(), below.begin(), below.end());
+        }
+    }
+    return items;
+}
+
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include "engine/scene/Node.h"
 
@@ -33,5 +34,8 @@ private:
     bool _selected = false;
     bool _enabled = true;
 };
+
+// The menu items under `node` in child order; the items inside an item (a toggle's) are not listed apart.
+std::vector<MenuItem*> menuItemsUnder(Node* node);
 
 }  // namespace engine
