@@ -222,8 +222,10 @@ bool bodyLine(const std::string& line, Recording& out, std::string& why) {
     }
     Recording::Entry entry;
     entry.frame = frame;
-    if (what == "background" || what == "foreground") {
-        entry.kind = what == "background" ? Kind::BACKGROUND : Kind::FOREGROUND;
+    if (what == "background" || what == "foreground" || what == "quit") {
+        entry.kind = what == "background"   ? Kind::BACKGROUND
+                     : what == "foreground" ? Kind::FOREGROUND
+                                            : Kind::QUIT;
         if (w.size() != 2) {
             why = "extra words";
             return false;
@@ -324,6 +326,9 @@ std::string entryLine(const Recording::Entry& entry) {
             break;
         case Kind::FOREGROUND:
             line += "foreground";
+            break;
+        case Kind::QUIT:
+            line += "quit";
             break;
     }
     return line + '\n';

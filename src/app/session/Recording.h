@@ -38,6 +38,7 @@ struct Recording {
             CALLBACK,    // the Java side called the native `name` with `value` "1" or "0"
             BACKGROUND,  // the application went to the background
             FOREGROUND,  // ... and came back
+            QUIT,        // the player closed the game; the frame did not run
         };
         long frame = 0;
         Kind kind = Kind::INPUT;

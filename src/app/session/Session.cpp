@@ -68,11 +68,11 @@ bool Session::isWanted(const Options& options) {
 
 std::unique_ptr<Session> Session::open(Options& options, std::string& error) {
     if (!options.replayPath.empty()) {
-        const char* clash = !options.recordPath.empty()      ? "--record"
-                            : options.seed                   ? "--seed"
-                            : options.autoplay               ? "--autoplay"
-                            : !options.javaClasspath.empty() ? "--java-classpath"
-                                                             : nullptr;
+        // A --java-classpath is left unused: the recording answers for the Java side.
+        const char* clash = !options.recordPath.empty() ? "--record"
+                            : options.seed              ? "--seed"
+                            : options.autoplay          ? "--autoplay"
+                                                        : nullptr;
         if (clash != nullptr) {
             error =
                 std::string("--replay plays what its recording holds; it cannot be combined with ") + clash;
@@ -241,17 +241,24 @@ bool Session::pump(engine::Director& director, engine::Backend& platform) {
         _writer.step(_frame, director.getDeltaTime());
     }
     const bool wasAnimating = director.isAnimating();
-    const bool keepRunning = platform.pumpEvents(director);
+    bool keepRunning = platform.pumpEvents(director);
     if (_replay) {
         // The window's own trips to the background do not stop a replay; the recorded ones do.
         if (director.isAnimating() != wasAnimating) {
             wasAnimating ? director.startAnimation() : director.stopAnimation();
         }
-        playBackEntries(director);
-    } else if (director.isAnimating() != wasAnimating) {
-        Recording::Entry entry;
-        entry.kind = director.isAnimating() ? Kind::FOREGROUND : Kind::BACKGROUND;
-        note(entry);
+        keepRunning = playBackEntries(director) && keepRunning;
+    } else {
+        if (director.isAnimating() != wasAnimating) {
+            Recording::Entry entry;
+            entry.kind = director.isAnimating() ? Kind::FOREGROUND : Kind::BACKGROUND;
+            note(entry);
+        }
+        if (!keepRunning) {
+            Recording::Entry entry;
+            entry.kind = Kind::QUIT;
+            note(entry);
+        }
     }
     if (_autoplayer) {
         _autoplayer->act(director.getRunningScene(), *director.getEventDispatcher(), director.getDeltaTime());
@@ -260,8 +267,9 @@ bool Session::pump(engine::Director& director, engine::Backend& platform) {
     return keepRunning;
 }
 
-void Session::playBackEntries(engine::Director& director) {
+bool Session::playBackEntries(engine::Director& director) {
     engine::Application* application = engine::Application::getInstance();
+    bool keepRunning = true;
     while (_nextInput < _inputs.size() && _inputs[_nextInput].frame <= _frame) {
         const Recording::Entry& entry = _inputs[_nextInput++];
         if (entry.kind == Kind::INPUT) {
@@ -272,8 +280,11 @@ void Session::playBackEntries(engine::Director& director) {
             application->applicationDidEnterBackground();
         } else if (application != nullptr && entry.kind == Kind::FOREGROUND) {
             application->applicationWillEnterForeground();
+        } else if (entry.kind == Kind::QUIT) {
+            keepRunning = false;
         }
     }
+    return keepRunning;
 }
 
 void Session::deliverRecordedCallbacks() {

@@ -59,7 +59,8 @@ private:
     Session() = default;
 
     bool pump(engine::Director& director, engine::Backend& platform);
-    void playBackEntries(engine::Director& director);
+    // False when the recorded player closed the game in this frame.
+    bool playBackEntries(engine::Director& director);
     void deliverRecordedCallbacks();
     void note(Recording::Entry entry);
     void observeBoard();
@@ -78,7 +79,7 @@ private:
     // The frame in progress; 0 while launching.
     long _frame = 0;
     // The replay's entries by the way they come back, each with where the replay stands in it.
-    std::vector<Recording::Entry> _inputs;  // inputs, background and foreground
+    std::vector<Recording::Entry> _inputs;  // inputs, background, foreground and quit
     std::vector<Recording::Entry> _answers;
     std::vector<Recording::Entry> _callbacks;
     size_t _nextInput = 0;

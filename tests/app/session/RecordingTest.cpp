@@ -54,6 +54,7 @@ std::string sample(Recording& expected) {
         word(5, Kind::FOREGROUND, "", ""),
         word(5, Kind::ANSWER, "getGameAgeStr", ""),
         word(5, Kind::CALLBACK, "rewardAdHandle", "0"),
+        word(5, Kind::QUIT, "", ""),
     };
     expected.sessionLine = "session: games 1, pieces 2, rows 0, best 20, board 00ff";
 
@@ -153,7 +154,7 @@ TEST(RecordingTest, DamageAndOtherVersionsAreRefusedWithTheirReason) {
         {replaced("5 callback rewardAdHandle 0", "5 callback rewardAdHandle yes"),
          "damaged at line 25 (a Java side's word needs a name and a value)"},
         {replaced("4 background", "four background"), "damaged at line 21 (no frame number)"},
-        {good + "5 foreground\n", "damaged at line 27 (entries after the end)"},
+        {good + "5 foreground\n", "damaged at line 28 (entries after the end)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.content);
