@@ -209,7 +209,7 @@ bool bodyLine(const std::string& line, Recording& out, std::string& why) {
             why = "steps out of order";
             return false;
         }
-        out.steps.insert(out.steps.end(), static_cast<size_t>(count), seconds);
+        out.addSteps(seconds, count);
         return true;
     }
     if (frame > out.frameCount() || (!out.entries.empty() && frame < out.entries.back().frame)) {
@@ -281,6 +281,15 @@ bool bodyLine(const std::string& line, Recording& out, std::string& why) {
 }
 
 }  // namespace
+
+void Recording::addSteps(float seconds, long count) {
+    if (!steps.empty() && steps.back().seconds == seconds) {
+        steps.back().count += count;
+    } else {
+        steps.push_back({seconds, count});
+    }
+    frames += count;
+}
 
 bool Recording::Entry::operator==(const Entry& other) const {
     return frame == other.frame && kind == other.kind && input == other.input && name == other.name &&

@@ -49,15 +49,27 @@ struct Recording {
         bool operator==(const Entry& other) const;
     };
 
+    // Frames one after the other that took the same time, in seconds.
+    struct Steps {
+        float seconds = 0;
+        long count = 0;
+        bool operator==(const Steps& other) const { return seconds == other.seconds && count == other.count; }
+    };
+
     Start start;
-    // steps[i] is the time step of frame i + 1, in seconds.
-    std::vector<float> steps;
+    // The time steps of the frames from frame 1 on, runs of equal ones kept as one.
+    std::vector<Steps> steps;
     // In the order they happened.
     std::vector<Entry> entries;
     // The session line the recorded run ended on; none when it did not end cleanly (a crash).
     std::optional<std::string> sessionLine;
 
-    long frameCount() const { return static_cast<long>(steps.size()); }
+    long frameCount() const { return frames; }
+    // `count` more frames of `seconds` each.
+    void addSteps(float seconds, long count);
+
+private:
+    long frames = 0;
 };
 
 // The text form. Lines are written by the recorder as play goes on, so each part formats on its own.

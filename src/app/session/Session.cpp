@@ -215,9 +215,11 @@ int Session::run(engine::Application& application, long maxFrames) {
     const long frames = _replay->frameCount();
     double due = backend->now();
     long played = 0;
+    size_t run = 0;
+    long playedInRun = 0;
     while (played < frames && (maxFrames <= 0 || played < maxFrames) && !director->isEnded() &&
            _divergence.empty()) {
-        const float step = _replay->steps[static_cast<size_t>(played)];
+        const float step = _replay->steps[run].seconds;
         if (!_options.headless) {
             // A window shows the game at the pace it was played.
             const double now = backend->now();
@@ -229,6 +231,10 @@ int Session::run(engine::Application& application, long maxFrames) {
         }
         director->mainLoop(step);
         ++played;
+        if (++playedInRun == _replay->steps[run].count) {
+            ++run;
+            playedInRun = 0;
+        }
     }
     _finishedRecording = played == frames;
     return 0;

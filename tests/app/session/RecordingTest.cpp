@@ -40,7 +40,9 @@ std::string sample(Recording& expected) {
     expected.start.needHelp = false;
     expected.start.soundOn = false;
     expected.start.storedGame = "120=2=11=0-0-3#1-0-4#";
-    expected.steps = {0.0f, 1.0f / 60, 1.0f / 60, 1.0f / 60, 0.0333333351f};
+    expected.addSteps(0.0f, 1);
+    expected.addSteps(1.0f / 60, 3);
+    expected.addSteps(0.0333333351f, 1);
     expected.entries = {
         word(0, Kind::ANSWER, "getRegistrationNum", "ISBN 978-7 \"quoted\" 100%\n"),
         word(0, Kind::CALLBACK, "rewardAdReady", "1"),
@@ -93,6 +95,7 @@ TEST(RecordingTest, WhatIsWrittenReadsBackExactly) {
     EXPECT_FALSE(read_back.start.soundOn);
     EXPECT_EQ(read_back.start.storedGame, expected.start.storedGame);
     // Steps and coordinates come back as the very same floats.
+    EXPECT_EQ(read_back.frameCount(), 5);
     EXPECT_EQ(read_back.steps, expected.steps);
     EXPECT_EQ(read_back.entries, expected.entries);
     EXPECT_EQ(read_back.sessionLine, expected.sessionLine);

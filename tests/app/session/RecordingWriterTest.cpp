@@ -62,14 +62,13 @@ TEST(RecordingWriterTest, WhatWasPlayedReachesTheFileWithinASecondAndReadsBack) 
     Recording whole;
     ASSERT_TRUE(reads(contentOf(path), whole));
     ASSERT_EQ(whole.frameCount(), 90);
-    EXPECT_EQ(whole.steps[48], 1.0f / 60);
-    EXPECT_EQ(whole.steps[49], 0.25f);
+    using Steps = Recording::Steps;
+    EXPECT_EQ(whole.steps, (std::vector<Steps>{{1.0f / 60, 49}, {0.25f, 1}, {1.0f / 60, 40}}));
     EXPECT_EQ(whole.entries, (std::vector<Recording::Entry>{touch}));
     EXPECT_EQ(whole.start.seed, 42u);
     EXPECT_EQ(whole.sessionLine, "session: games 1, pieces 0, rows 0, best 0, board 0");
     // Runs of equal steps share a line: to the touch, to the long frame, the long one, to the flush after
     // a second, the rest; besides them the header's ten lines, the touch and the end.
-    EXPECT_EQ(whole.steps.size(), 90u);
     const std::string written = contentOf(path);
     EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), 10 + 5 + 1 + 1);
 }
