@@ -217,7 +217,12 @@ bool bodyLine(const std::string& line, Recording& out, std::string& why) {
         return false;
     }
     if (what == "end") {
-        out.sessionLine = line.substr(line.find("end") + 4);
+        const size_t at = line.find(" end ");
+        if (w.size() < 3 || at == std::string::npos) {
+            why = "an end without its session line";
+            return false;
+        }
+        out.sessionLine = line.substr(at + 5);
         return true;
     }
     Recording::Entry entry;

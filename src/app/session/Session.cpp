@@ -31,7 +31,12 @@ using Kind = Recording::Entry::Kind;
 class CallbackTimer : public engine::Ref {};
 
 std::string temporaryDataDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "brickvale-replay-XXXXXX").string();
+    std::error_code error;
+    const std::filesystem::path base = std::filesystem::temp_directory_path(error);
+    if (error) {
+        return std::string();
+    }
+    std::string pattern = (base / "brickvale-replay-XXXXXX").string();
     return mkdtemp(pattern.data()) != nullptr ? pattern : std::string();
 }
 

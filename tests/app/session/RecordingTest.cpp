@@ -158,6 +158,8 @@ TEST(RecordingTest, DamageAndOtherVersionsAreRefusedWithTheirReason) {
          "damaged at line 25 (a Java side's word needs a name and a value)"},
         {replaced("4 background", "four background"), "damaged at line 21 (no frame number)"},
         {good + "5 foreground\n", "damaged at line 28 (entries after the end)"},
+        {good.substr(0, good.find("5 end")) + "5 end\n",
+         "damaged at line 27 (an end without its session line)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.content);
