@@ -113,10 +113,13 @@ bool drawsAsSeededByTheClockSince(std::time_t from) {
     return seed >= from && seed <= to && RHRandom::nextRaw() == static_cast<int>(fresh() >> 1);
 }
 
-TEST_F(MenuLayerTest, EveryMenuBuildSeedsTheRandomNumbersFromTheClock) {
+TEST_F(MenuLayerTest, EveryMenuBuildSeedsTheRandomNumbersFromTheClockAndLogsTheSeed) {
     RHRandom::seed(1);
+    harness.takeLog();
     std::time_t from = std::time(nullptr);
     harness.launch(app);
+    const std::vector<std::string> log = harness.takeLog();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "random seed: " + std::to_string(RHRandom::getSeed())), 1);
     EXPECT_TRUE(drawsAsSeededByTheClockSince(from)) << "the first menu";
     harness.frame();
 
