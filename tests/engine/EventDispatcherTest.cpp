@@ -175,4 +175,53 @@ TEST_F(EventDispatcherTest, BackKeyReachesPressAndReleaseHandlersOfRunningNodes)
     EXPECT_EQ(keys, (std::vector<std::string>{"layer:pressed", "layer:pressed", "layer:released"}));
 }
 
+TEST_F(EventDispatcherTest, TheInputFilterSeesEveryInputAndWhatItRefusesReachesNoListener) {
+    listen(scene, "scene");
+    std::vector<std::string> keys;
+    auto* keyListener = EventListenerKeyboard::create();
+    keyListener->onKeyPressed = [&keys](KeyCode, Event*) { keys.push_back("pressed"); };
+    keyListener->onKeyReleased = [&keys](KeyCode, Event*) { keys.push_back("released"); };
+    dispatcher()->addEventListenerWithSceneGraphPriority(keyListener, scene);
+
+    std::vector<InputEvent> seen;
+    bool admit = true;
+    dispatcher()->setInputFilter([&](const InputEvent& input) {
+        seen.push_back(input);
+        return admit;
+    });
+    using Kind = InputEvent::Kind;
+    const std::vector<InputEvent> inputs = {
+        {Kind::TOUCH_BEGAN, Vec2(10, 20)},
+        {Kind::TOUCH_MOVED, Vec2(15, 20)},
+        {Kind::TOUCH_ENDED, Vec2(30, 20)},
+        {Kind::TOUCH_BEGAN, Vec2(1, 2)},
+        {Kind::TOUCH_CANCELLED, Vec2()},
+        {Kind::KEY_PRESSED, Vec2(), KeyCode::LEFT_ARROW},
+        {Kind::KEY_RELEASED, Vec2(), KeyCode::LEFT_ARROW},
+    };
+    for (const InputEvent& input : inputs) {
+        dispatcher()->dispatch(input);
+    }
+    EXPECT_EQ(seen, inputs);
+    EXPECT_EQ(log, (std::vector<std::string>{"scene:began", "scene:moved", "scene:ended", "scene:began"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"pressed", "released"}));
+
+    // A new finger-down ends an open touch without a second word to the filter.
+    seen.clear();
+    harness->touchDown(5, 5);
+    harness->touchDown(6, 6);
+    EXPECT_EQ(seen.size(), 2u);
+
+    admit = false;
+    log.clear();
+    keys.clear();
+    harness->touchUp(6, 6);
+    harness->tap(7, 7);
+    harness->back();
+    EXPECT_TRUE(log.empty()) << log.front();
+    EXPECT_TRUE(keys.empty());
+    EXPECT_EQ(seen.size(), 7u);
+    dispatcher()->setInputFilter(nullptr);
+}
+
 }  // namespace
