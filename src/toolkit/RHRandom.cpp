@@ -36,7 +36,8 @@ void RHRandom::reseed() {
 void RHRandom::seed(uint32_t value) {
     state().seed = value;
     state().engine.seed(value);
-    engine::log("random seed: %u", value);
+    // A detail of the run: a plain game keeps stderr quiet, --verbose shows it.
+    engine::logDebug("random seed: %u", value);
 }
 
 uint32_t RHRandom::getSeed() {

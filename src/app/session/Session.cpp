@@ -53,17 +53,6 @@ GameBoard* boardOnScreen() {
     return nullptr;
 }
 
-void callNative(const std::string& name, bool value) {
-    const jboolean argument = value ? JNI_TRUE : JNI_FALSE;
-    if (name == "rewardAdHandle") {
-        Java_com_pelorin_shelfkit_PlatformHandler_rewardAdHandle(nullptr, nullptr, argument);
-    } else if (name == "interstitialAdReady") {
-        Java_com_pelorin_shelfkit_PlatformHandler_interstitialAdReady(nullptr, nullptr, argument);
-    } else if (name == "rewardAdReady") {
-        Java_com_pelorin_shelfkit_PlatformHandler_rewardAdReady(nullptr, nullptr, argument);
-    }
-}
-
 }  // namespace
 
 bool Session::isWanted(const Options& options) {
@@ -301,7 +290,7 @@ bool Session::playBackEntries(engine::Director& director) {
 void Session::deliverRecordedCallbacks() {
     while (_nextCallback < _callbacks.size() && _callbacks[_nextCallback].frame <= _frame) {
         const Recording::Entry& entry = _callbacks[_nextCallback++];
-        callNative(entry.name, entry.value == "1");
+        PlatformHandler::javaCallback(entry.name, entry.value == "1");
     }
 }
 
