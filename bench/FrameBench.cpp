@@ -36,6 +36,12 @@ namespace {
 
 unsigned long long allocations = 0;
 
+// Frees what the counting operator new took from malloc. Out of line: inlined into a delete,
+// GCC would see free() meet memory from operator new and report a mismatch.
+[[gnu::noinline]] void release(void* p) noexcept {
+    std::free(p);
+}
+
 }  // namespace
 
 // Every C++ allocation of the process goes through here and is counted; each form of delete
@@ -85,22 +91,22 @@ void* operator new[](std::size_t size, std::align_val_t align, const std::nothro
     return operator new(size, align, tag);
 }
 void operator delete(void* p) noexcept {
-    std::free(p);
+    release(p);
 }
 void operator delete[](void* p) noexcept {
-    std::free(p);
+    release(p);
 }
 void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
+    release(p);
 }
 void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
+    release(p);
 }
 void operator delete(void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
+    release(p);
 }
 void operator delete[](void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
+    release(p);
 }
 void operator delete(void* p, std::align_val_t) noexcept {
     std::free(p);

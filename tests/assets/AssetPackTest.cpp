@@ -40,6 +40,8 @@ protected:
         EXPECT_TRUE(_log.empty()) << "first log line: " << (_log.empty() ? "" : _log.front());
         engine::SpriteFrameCache::destroyInstance();
         engine::TextureCache::destroyInstance();
+        // What the test made and no one holds dies here, as at the end of a frame.
+        engine::AutoreleasePool::getInstance().drain();
         engine::FileUtils::destroyInstance();
     }
 

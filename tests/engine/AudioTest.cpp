@@ -140,4 +140,27 @@ TEST_F(AudioTest, ReplacingTheBackendEndsEveryPlayback) {
     EXPECT_NE(AudioEngine::getBackend(), nullptr);
 }
 
+// A long headless run keeps only a bounded record: old one-shot sounds end as if they ran out,
+// looping music plays on, and only the latest names wait to be taken.
+TEST_F(AudioTest, AHeadlessRecordStaysBoundedHoweverManySoundsPlay) {
+    const int music = AudioEngine::play2d("sounds/bgm_menu.mp3", true);
+    const size_t shots = 3 * HeadlessAudioBackend::kMaxStartedFiles;
+    int first = AudioEngine::INVALID_AUDIO_ID;
+    int last = AudioEngine::INVALID_AUDIO_ID;
+    for (size_t i = 0; i < shots; ++i) {
+        last = AudioEngine::play2d(i % 2 ? "sounds/effect_move.wav" : "sounds/effect_down.mp3");
+        first = i == 0 ? last : first;
+    }
+    EXPECT_EQ(AudioEngine::getState(music), AudioState::PLAYING);
+    EXPECT_EQ(AudioEngine::getState(last), AudioState::PLAYING);
+    EXPECT_EQ(AudioEngine::getState(first), AudioState::ERROR);  // ran out long ago
+    EXPECT_FALSE(backend->finish(first));
+    EXPECT_TRUE(backend->finish(last));
+
+    const std::vector<std::string> started = backend->takeStartedFiles();
+    ASSERT_EQ(started.size(), HeadlessAudioBackend::kMaxStartedFiles);
+    EXPECT_EQ(started.back(), "sounds/effect_move.wav");  // the newest are the ones kept
+    EXPECT_TRUE(backend->takeStartedFiles().empty());
+}
+
 }  // namespace

@@ -4,7 +4,9 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,36 @@ using engine::ValueMap;
 using engine::ValueVector;
 
 namespace {
+
+// Sets or clears an environment variable while it lives.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : _name(name) {
+        if (const char* old = std::getenv(name)) {
+            _old = old;
+        }
+        value ? ::setenv(name, value, 1) : ::unsetenv(name);
+    }
+    ~ScopedEnv() { _old ? ::setenv(_name, _old->c_str(), 1) : ::unsetenv(_name); }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* _name;
+    std::optional<std::string> _old;
+};
+
+// Names in `dir` that begin with `prefix`.
+std::vector<std::string> namesStartingWith(const std::string& dir, const std::string& prefix) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(prefix, 0) == 0) {
+            names.push_back(name);
+        }
+    }
+    return names;
+}
 
 class FilesTest : public ::testing::Test {
 protected:
@@ -207,10 +239,102 @@ TEST_F(FilesTest, WritingReplacesTheFileAndLeavesNoTemporary) {
     ASSERT_TRUE(files()->writeValueMapToFile({{"v", Value(1)}}, path));
     ASSERT_TRUE(files()->writeValueMapToFile({{"v", Value(2)}}, path));
     EXPECT_EQ(files()->getValueMapFromFile(path).at("v").asInt(), 2);
-    EXPECT_FALSE(files()->isFileExist(path + ".tmp"));
+    EXPECT_EQ(namesStartingWith(dir.path(), "out.plist"), std::vector<std::string>{"out.plist"});
 
     EXPECT_FALSE(files()->writeValueMapToFile({{"v", Value(3)}}, dir.path() + "no/such/dir/out.plist"));
     EXPECT_EQ(log.take().size(), 1u);
+}
+
+// Someone who can write to the folder plants a link where the temporary file used to be made.
+TEST_F(FilesTest, ALinkPlantedBesideTheFileIsNeverWrittenThrough) {
+    const std::string victim = dir.write("victim.txt", "precious");
+    const std::string path = dir.path() + "out.plist";
+    ASSERT_EQ(::symlink(victim.c_str(), (path + ".tmp").c_str()), 0);
+    for (int v = 1; v <= 3; ++v) {
+        ASSERT_TRUE(files()->writeValueMapToFile({{"v", Value(v)}}, path));
+    }
+    EXPECT_EQ(dir.read("victim.txt"), "precious");
+    EXPECT_EQ(files()->getValueMapFromFile(path).at("v").asInt(), 3);
+    struct stat info {};
+    ASSERT_EQ(::lstat((path + ".tmp").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+    EXPECT_EQ(namesStartingWith(dir.path(), "out.plist.tmp"), std::vector<std::string>{"out.plist.tmp"});
+    EXPECT_TRUE(log.take().empty());
+}
+
+TEST_F(FilesTest, PropertyListsNestTooDeepOrHoldingTooManyValuesAreRefused) {
+    const auto nested = [](int depth) {
+        std::string xml = std::string(kPlistHead) + "<plist><dict><key>k</key>";
+        for (int i = 1; i < depth; ++i) {
+            xml += "<array>";
+        }
+        xml += "<integer>1</integer>";
+        for (int i = 1; i < depth; ++i) {
+            xml += "</array>";
+        }
+        return xml + "</dict></plist>";
+    };
+    bool ok = false;
+    FileUtils::parseValueMap(nested(FileUtils::kMaxPropertyListDepth), &ok);
+    EXPECT_TRUE(ok);
+    const ValueMap refused = FileUtils::parseValueMap(nested(FileUtils::kMaxPropertyListDepth + 1), &ok);
+    EXPECT_FALSE(ok);
+    EXPECT_TRUE(refused.empty());
+
+    const std::string three =
+        std::string(kPlistHead) +
+        "<plist><dict><key>a</key><true/><key>b</key><array><false/></array></dict></plist>";
+    EXPECT_EQ(FileUtils::parseValueMap(three, &ok, 3).size(), 2u);
+    EXPECT_TRUE(ok);
+    EXPECT_TRUE(FileUtils::parseValueMap(three, &ok, 2).empty());
+    EXPECT_FALSE(ok);
+}
+
+class FilesFallbackTest : public FilesTest {
+protected:
+    std::string expected() const { return dir.path() + "brickvale-" + std::to_string(::geteuid()); }
+
+    ScopedEnv xdg{"XDG_DATA_HOME", nullptr};
+    ScopedEnv home{"HOME", nullptr};
+    ScopedEnv tmp{"TMPDIR", dir.path().c_str()};
+};
+
+TEST_F(FilesFallbackTest, WithoutAHomeTheDataFolderIsAPrivateOneOfThisUser) {
+    EXPECT_EQ(files()->getWritablePath(), expected() + "/");
+    struct stat info {};
+    ASSERT_EQ(::lstat(expected().c_str(), &info), 0);
+    EXPECT_TRUE(S_ISDIR(info.st_mode));
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    EXPECT_EQ(info.st_uid, ::geteuid());
+    EXPECT_TRUE(log.take().empty());
+
+    // The folder made before is taken again.
+    FileUtils::destroyInstance();
+    EXPECT_EQ(files()->getWritablePath(), expected() + "/");
+}
+
+TEST_F(FilesFallbackTest, ALinkOrAnotherUsersFolderIsRefusedWithOneLine) {
+    const std::string elsewhere = dir.path() + "elsewhere";
+    std::filesystem::create_directories(elsewhere);
+    ASSERT_EQ(::symlink(elsewhere.c_str(), expected().c_str()), 0);
+    EXPECT_EQ(files()->getWritablePath(), "");
+    std::vector<std::string> lines = log.take();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find(expected()), std::string::npos) << lines[0];
+    EXPECT_TRUE(std::filesystem::is_empty(elsewhere));
+
+    // Only root can hand a folder to another user; elsewhere the case cannot be set up.
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "a folder owned by another user needs root to set up";
+    }
+    FileUtils::destroyInstance();
+    ASSERT_EQ(::unlink(expected().c_str()), 0);
+    ASSERT_EQ(::mkdir(expected().c_str(), 0777), 0);
+    ASSERT_EQ(::chown(expected().c_str(), 54321, 54321), 0);
+    EXPECT_EQ(files()->getWritablePath(), "");
+    lines = log.take();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("not this user's own"), std::string::npos) << lines[0];
 }
 
 TEST_F(FilesTest, WritablePathDefaultsToPerUserDataDirectoryAndIsCreated) {

@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -108,15 +109,36 @@ TEST_F(SettingsTest, FlushWithoutChangeWritesNothing) {
     EXPECT_EQ(store()->getFloatForKey("volume"), 0.1f);
 }
 
+// A well-formed store of `keys` keys, padded with `padding` bytes of white space.
+std::string storeOf(size_t keys, size_t padding = 0) {
+    std::string xml = "<plist><dict>";
+    for (size_t k = 0; k < keys; ++k) {
+        xml += "<key>k" + std::to_string(k) + "</key><integer>1</integer>";
+    }
+    return xml + std::string(padding, ' ') + "</dict></plist>";
+}
+
 TEST_F(SettingsTest, DamagedFileIsMovedAsideKeptAndReadAsEmpty) {
-    const char* damaged[] = {
+    const std::string damaged[] = {
         "<plist><dict><key>score</key><integer>12",            // cut off mid-write
         "",                                                    // empty
         "\x01\x02 binary junk \xff",                           // not XML
         "<plist><array><integer>1</integer></array></plist>",  // not a dictionary
+        storeOf(UserDefault::kMaxValues + 1),                  // too many keys
+        storeOf(1, UserDefault::kMaxFileBytes),                // too large
+        "<plist><dict><key>k</key>" +
+            [] {
+                std::string deep;
+                for (int i = 0; i < 40; ++i) {
+                    deep = "<array>" + deep + "</array>";
+                }
+                return deep;
+            }() +
+            "</dict></plist>",  // nested too deep
     };
-    for (const char* contents : damaged) {
-        SCOPED_TRACE(contents);
+    EXPECT_EQ(FileUtils::parseValueMap(storeOf(UserDefault::kMaxValues)).size(), UserDefault::kMaxValues);
+    for (const std::string& contents : damaged) {
+        SCOPED_TRACE(contents.substr(0, 80));
         UserDefault::destroyInstance();
         std::filesystem::remove_all(dir.path());
         std::filesystem::create_directories(dir.path());
@@ -139,6 +161,121 @@ TEST_F(SettingsTest, DamagedFileIsMovedAsideKeptAndReadAsEmpty) {
         EXPECT_EQ(reopened()->getIntegerForKey("score"), 7);
         EXPECT_EQ(damagedFiles(), aside);
         EXPECT_TRUE(log.take().empty());
+    }
+}
+
+// A store at its limits is still a store.
+TEST_F(SettingsTest, AStoreAtTheLimitsReadsWhole) {
+    dir.write(UserDefault::kFileName, storeOf(UserDefault::kMaxValues));
+    EXPECT_EQ(store()->getIntegerForKey("k0"), 1);
+    EXPECT_EQ(store()->getIntegerForKey("k" + std::to_string(UserDefault::kMaxValues - 1)), 1);
+    EXPECT_TRUE(damagedFiles().empty());
+    EXPECT_TRUE(log.take().empty());
+}
+
+TEST_F(SettingsTest, AFlushNeverWritesThroughALinkAtTheOldTemporaryName) {
+    const std::string victim = dir.write("victim", "precious");
+    ASSERT_EQ(::symlink(victim.c_str(), (store()->getFilePath() + ".tmp").c_str()), 0);
+    store()->setIntegerForKey("score", 9);
+    ASSERT_TRUE(store()->flush());
+    EXPECT_EQ(dir.read("victim"), "precious");
+    EXPECT_EQ(reopened()->getIntegerForKey("score"), 9);
+}
+
+// What a player whose store cannot be read sees, reported as a bit mask for a child process.
+enum UnreadableStoreFinding {
+    kNoLine = 1,
+    kScoreNotDefault = 2,
+    kFlushWroteOrClaimedTo = 4,
+};
+
+int playWithUnreadableStore(const std::string& dir) {
+    bvtest::LogCapture log;
+    FileUtils::getInstance()->setWritablePath(dir);
+    UserDefault* store = UserDefault::getInstance();
+    int findings = 0;
+    const std::vector<std::string> lines = log.take();
+    if (lines.size() != 1 || lines[0].find("cannot be read") == std::string::npos) {
+        findings |= kNoLine;
+    }
+    if (store->getIntegerForKey("score", -1) != -1) {
+        findings |= kScoreNotDefault;
+    }
+    store->setIntegerForKey("score", 1);
+    if (store->flush()) {
+        findings |= kFlushWroteOrClaimedTo;
+    }
+    UserDefault::destroyInstance();
+    FileUtils::destroyInstance();
+    return findings;
+}
+
+// Root reads every file whatever its mode, so as root the player is a child process that has given
+// up root for an unprivileged user first.
+TEST_F(SettingsTest, AStoreThatCannotBeReadIsLeftInPlaceAndNeverSavedOver) {
+    const std::string kept = "<plist><dict><key>score</key><integer>800</integer></dict></plist>";
+    const std::string path = dir.write(UserDefault::kFileName, kept);
+    ASSERT_EQ(::chmod(path.c_str(), 0), 0);
+    int findings = 0;
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chmod(dir.path().c_str(), 0777), 0);  // the unprivileged player may write here
+        for (std::filesystem::path up = std::filesystem::path(dir.path()).parent_path();
+             up != up.parent_path(); up = up.parent_path()) {
+            struct stat info {};
+            ASSERT_EQ(::stat(up.c_str(), &info), 0);
+            ASSERT_TRUE(info.st_mode & S_IXOTH) << up << " cannot be passed by an unprivileged user";
+        }
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            const uid_t nobody = 65534;
+            if (::setgroups(0, nullptr) != 0 || ::setresgid(nobody, nobody, nobody) != 0 ||
+                ::setresuid(nobody, nobody, nobody) != 0) {
+                _exit(100);
+            }
+            _exit(playWithUnreadableStore(dir.path()));
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        ASSERT_NE(WEXITSTATUS(status), 100) << "could not become an unprivileged user";
+        findings = WEXITSTATUS(status);
+    } else {
+        findings = playWithUnreadableStore(dir.path());
+    }
+    EXPECT_FALSE(findings & kNoLine);
+    EXPECT_FALSE(findings & kScoreNotDefault);
+    EXPECT_FALSE(findings & kFlushWroteOrClaimedTo);
+    ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
+    EXPECT_EQ(dir.read(UserDefault::kFileName), kept);
+    EXPECT_TRUE(damagedFiles().empty());
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+        names.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(names, std::vector<std::string>{UserDefault::kFileName});
+}
+
+TEST_F(SettingsTest, WithoutADataFolderTheStorePlaysInMemoryAndSavesNothing) {
+    FileUtils::destroyInstance();
+    const std::string elsewhere = dir.path() + "elsewhere";
+    std::filesystem::create_directories(elsewhere);
+    const std::string fallback = dir.path() + "brickvale-" + std::to_string(::geteuid());
+    ASSERT_EQ(::symlink(elsewhere.c_str(), fallback.c_str()), 0);
+    const char* saved[] = {std::getenv("XDG_DATA_HOME"), std::getenv("HOME"), std::getenv("TMPDIR")};
+    const std::string savedValues[] = {saved[0] ? saved[0] : "", saved[1] ? saved[1] : "",
+                                       saved[2] ? saved[2] : ""};
+    ::unsetenv("XDG_DATA_HOME");
+    ::unsetenv("HOME");
+    ::setenv("TMPDIR", dir.path().c_str(), 1);
+    store()->setIntegerForKey("score", 5);
+    EXPECT_EQ(store()->getIntegerForKey("score"), 5);
+    EXPECT_FALSE(store()->flush());
+    EXPECT_EQ(log.take().size(), 1u);  // the refused folder, said once
+    EXPECT_TRUE(std::filesystem::is_empty(elsewhere));
+    const char* names[] = {"XDG_DATA_HOME", "HOME", "TMPDIR"};
+    for (int i = 0; i < 3; ++i) {
+        saved[i] ? ::setenv(names[i], savedValues[i].c_str(), 1) : ::unsetenv(names[i]);
     }
 }
 

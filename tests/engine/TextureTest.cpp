@@ -2,12 +2,15 @@
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "FilesTestSupport.h"
 #include "engine/base/Ref.h"
 #include "engine/files/FileUtils.h"
+#include "engine/textures/ImageFile.h"
 #include "engine/textures/SpriteFrameCache.h"
 #include "engine/textures/TextureCache.h"
 
@@ -166,6 +169,83 @@ TEST_F(TextureTest, MissingOrUndecodableImageGivesNullAndOneLogLine) {
         EXPECT_EQ(textures()->getTextureForKey(name), nullptr);
     }
     EXPECT_EQ(textures()->getTextureCount(), 0u);
+}
+
+// A real PNG whose header is then made to claim another size.
+std::string pngClaiming(const std::string& path, uint32_t width, uint32_t height) {
+    if (!writePng(path, 2, 2)) {
+        return "";
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (int i = 0; i < 4; ++i) {
+        bytes[16 + i] = char(width >> (24 - 8 * i));
+        bytes[20 + i] = char(height >> (24 - 8 * i));
+    }
+    return bytes;
+}
+
+TEST_F(TextureTest, AnImageClaimingMorePixelsThanTheLimitIsNotDecoded) {
+    const struct {
+        uint32_t width;
+        uint32_t height;
+    } claims[] = {{30000, 30000},
+                  {engine::kMaxImageSide + 1, 1},
+                  {1, engine::kMaxImageSide + 1},
+                  {engine::kMaxImageSide, engine::kMaxImageSide}};
+    for (const auto& claim : claims) {
+        const std::string name = std::to_string(claim.width) + "x" + std::to_string(claim.height) + ".png";
+        SCOPED_TRACE(name);
+        dir.write(name, pngClaiming(dir.path() + name, claim.width, claim.height));
+        EXPECT_EQ(textures()->addImage(name), nullptr);
+        const std::vector<std::string> lines = log.take();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find("over the limit"), std::string::npos) << lines[0];
+    }
+    // The largest sheet we ship is far inside the limits.
+    EXPECT_TRUE(engine::isWithinImageLimits({4096, 4096}));
+    EXPECT_TRUE(engine::isWithinImageLimits({engine::kMaxImageSide, 2048}));
+}
+
+TEST(ImageHeader, SizesAreReadFromPngAndJpegHeadersOnly) {
+    // Signature, IHDR (13 bytes of data, CRC), IEND; the decoder checks the CRCs, the size reader does not.
+    const std::string ihdr = std::string("\0\0\0\x0dIHDR\0\0\x01\x02\0\0\0\x07", 16) + std::string(9, '\0');
+    const std::string iend("\0\0\0\0IEND\xae\x42\x60\x82", 12);
+    const std::string png = "\x89PNG\r\n\x1a\n" + ihdr + iend;
+    // SOI, an APP0 segment to skip, then a baseline start of frame: height 0x0203, width 0x0405.
+    const std::string jpeg = std::string("\xFF\xD8\xFF\xE0\0\x04\0\0\xFF\xC0\0\x11\x08\x02\x03\x04\x05", 17);
+    const struct {
+        const char* what;
+        std::string bytes;
+        bool readable;
+        uint32_t width;
+        uint32_t height;
+    } cases[] = {
+        {"png", png, true, 0x102, 7},
+        {"png header cut short", png.substr(0, 23), false, 0, 0},
+        {"png cut short before IEND", png.substr(0, png.size() - 1), false, 0, 0},
+        {"png whose chunk runs past the end",
+         "\x89PNG\r\n\x1a\n" + ihdr + std::string("\0\0\x10\0bKGD", 8) + iend, false, 0, 0},
+        {"png without IHDR first", std::string(png).replace(12, 4, "IDAT"), false, 0, 0},
+        {"jpeg", jpeg, true, 0x405, 0x203},
+        {"jpeg cut short", jpeg.substr(0, 15), false, 0, 0},
+        {"jpeg with a segment length running past the end", std::string("\xFF\xD8\xFF\xE0\xFF\xFF", 6), false,
+         0, 0},
+        {"jpeg with a zero segment length", std::string("\xFF\xD8\xFF\xE0\0\0\xFF\xC0\0\x11\x08\0\1\0\1", 15),
+         false, 0, 0},
+        {"gif", "GIF89a\x10\0\x10\0", false, 0, 0},
+        {"empty", "", false, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto size =
+            engine::readImageSize(reinterpret_cast<const uint8_t*>(c.bytes.data()), c.bytes.size());
+        ASSERT_EQ(size.has_value(), c.readable);
+        if (size) {
+            EXPECT_EQ(size->width, c.width);
+            EXPECT_EQ(size->height, c.height);
+        }
+    }
 }
 
 TEST_F(TextureTest, PixelsMadeInMemoryKeepTheirSizeAndAWrongByteCountIsRefused) {

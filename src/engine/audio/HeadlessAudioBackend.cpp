@@ -1,5 +1,6 @@
 #include "engine/audio/HeadlessAudioBackend.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace engine {
@@ -7,12 +8,29 @@ namespace engine {
 bool HeadlessAudioBackend::start(int id, const std::string& file, const std::string&, bool loop,
                                  float volume) {
     _playbacks[id] = Playback{file, loop, false, volume};
+    if (!loop) {
+        _oneShots.push_back(id);
+        if (_oneShots.size() > kMaxUnfinished) {
+            finish(_oneShots.front());
+        }
+    }
     _startedFiles.push_back(file);
+    if (_startedFiles.size() > kMaxStartedFiles) {
+        _startedFiles.pop_front();
+    }
     return true;
 }
 
 void HeadlessAudioBackend::stop(int id) {
-    _playbacks.erase(id);
+    forget(id);
+}
+
+bool HeadlessAudioBackend::forget(int id) {
+    const auto shot = std::find(_oneShots.begin(), _oneShots.end(), id);
+    if (shot != _oneShots.end()) {
+        _oneShots.erase(shot);
+    }
+    return _playbacks.erase(id) > 0;
 }
 
 void HeadlessAudioBackend::pause(int id) {
@@ -41,11 +59,14 @@ std::vector<int> HeadlessAudioBackend::takeFinished() {
 }
 
 std::vector<std::string> HeadlessAudioBackend::takeStartedFiles() {
-    return std::exchange(_startedFiles, {});
+    std::vector<std::string> files(std::make_move_iterator(_startedFiles.begin()),
+                                   std::make_move_iterator(_startedFiles.end()));
+    _startedFiles.clear();
+    return files;
 }
 
 bool HeadlessAudioBackend::finish(int id) {
-    if (_playbacks.erase(id) == 0) {
+    if (!forget(id)) {
         return false;
     }
     _finished.push_back(id);

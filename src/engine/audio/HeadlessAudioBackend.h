@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <map>
 #include <string>
 #include <vector>
@@ -8,9 +9,15 @@
 
 namespace engine {
 
-// Plays nothing: records which files were started and lets a test end a playback.
+// Plays nothing: records which files were started and lets a test end a playback. What it keeps is
+// bounded, so a long headless run costs no more memory than a short one: past kMaxUnfinished
+// one-shot sounds the oldest ends as if it had run out, and only the latest kMaxStartedFiles names
+// wait to be taken.
 class HeadlessAudioBackend : public AudioBackend {
 public:
+    static constexpr size_t kMaxUnfinished = 256;
+    static constexpr size_t kMaxStartedFiles = 1024;
+
     bool start(int id, const std::string& file, const std::string& fullPath, bool loop,
                float volume) override;
     void stop(int id) override;
@@ -34,8 +41,12 @@ private:
         float volume = 1;
     };
 
+    // Drops a playback; false when there was none.
+    bool forget(int id);
+
     std::map<int, Playback> _playbacks;
-    std::vector<std::string> _startedFiles;
+    std::deque<int> _oneShots;  // ids of playing one-shot sounds, oldest first
+    std::deque<std::string> _startedFiles;
     std::vector<int> _finished;
 };
 

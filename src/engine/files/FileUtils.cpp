@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <random>
 #include <sstream>
 
 #include "engine/base/Log.h"
@@ -71,6 +72,25 @@ bool makeDirectories(const std::string& dir) {
     return ::stat(dir.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+// Without a home the data folder is one of this user's own in the temporary folder: another local user could
+// otherwise plant links in a shared one. A folder of that name that is a link or someone else's is
+// refused, and the game keeps nothing.
+std::string privateFallbackDirectory(const std::string& dir) {
+    if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) {
+        log("FileUtils: cannot create the data folder %s: %s; nothing will be saved", dir.c_str(),
+            std::strerror(errno));
+        return "";
+    }
+    struct stat info {};
+    if (::lstat(dir.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid()) {
+        log("FileUtils: %s is a link or not this user's own folder; refused as the data folder, nothing will "
+            "be saved (set HOME or --data-dir)",
+            dir.c_str());
+        return "";
+    }
+    return withTrailingSlash(dir);
+}
+
 std::string defaultWritablePath() {
     const char* dataHome = std::getenv("XDG_DATA_HOME");
     if (dataHome && dataHome[0] == '/') {
@@ -80,7 +100,27 @@ std::string defaultWritablePath() {
     if (home && home[0]) {
         return withTrailingSlash(home) + ".local/share/brickvale/";
     }
-    return "/tmp/brickvale/";
+    const char* temporary = std::getenv("TMPDIR");
+    const std::string root = temporary && temporary[0] == '/' ? withTrailingSlash(temporary) : "/tmp/";
+    return privateFallbackDirectory(root + "brickvale-" + std::to_string(::geteuid()));
+}
+
+// Opens a new file "<path>.tmp-<random>" for writing; -1 when no name could be had.
+int createTemporaryBeside(const std::string& path, std::string& temporary) {
+    static std::mt19937 random{std::random_device{}()};
+    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    int fd = -1;
+    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+        temporary = path + ".tmp-";
+        for (int i = 0; i < 8; ++i) {
+            temporary += kLetters[random() % (sizeof kLetters - 1)];
+        }
+        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd < 0 && errno != EEXIST) {
+            break;
+        }
+    }
+    return fd;
 }
 
 bool readWholeFile(const std::string& path, std::string& contents) {
@@ -94,9 +134,16 @@ bool readWholeFile(const std::string& path, std::string& contents) {
 
 // --- property lists ---------------------------------------------------------------------------
 
-bool parseElement(const tinyxml2::XMLElement* element, Value& out);
+// What a list may still hold while it is read: values in all, and dictionaries or arrays inside
+// one another.
+struct ParseBudget {
+    size_t valuesLeft;
+    int depthLeft;
+};
 
-bool parseDict(const tinyxml2::XMLElement* dict, ValueMap& out) {
+bool parseElement(const tinyxml2::XMLElement* element, Value& out, ParseBudget& budget);
+
+bool parseDict(const tinyxml2::XMLElement* dict, ValueMap& out, ParseBudget& budget) {
     for (const tinyxml2::XMLElement* key = dict->FirstChildElement(); key; key = key->NextSiblingElement()) {
         if (std::strcmp(key->Name(), "key") != 0) {
             return false;
@@ -106,7 +153,7 @@ bool parseDict(const tinyxml2::XMLElement* dict, ValueMap& out) {
             return false;
         }
         Value value;
-        if (!parseElement(valueElement, value)) {
+        if (!parseElement(valueElement, value, budget)) {
             return false;
         }
         const char* keyText = key->GetText();
@@ -116,26 +163,39 @@ bool parseDict(const tinyxml2::XMLElement* dict, ValueMap& out) {
     return true;
 }
 
-bool parseElement(const tinyxml2::XMLElement* element, Value& out) {
-    const char* name = element->Name();
-    const char* text = element->GetText();
-    if (std::strcmp(name, "dict") == 0) {
+bool parseContainer(const tinyxml2::XMLElement* element, Value& out, ParseBudget& budget) {
+    if (budget.depthLeft == 0) {
+        return false;
+    }
+    --budget.depthLeft;
+    bool ok = true;
+    if (std::strcmp(element->Name(), "dict") == 0) {
         ValueMap map;
-        if (!parseDict(element, map)) {
-            return false;
-        }
+        ok = parseDict(element, map, budget);
         out = Value(std::move(map));
-    } else if (std::strcmp(name, "array") == 0) {
+    } else {
         ValueVector vector;
-        for (const tinyxml2::XMLElement* item = element->FirstChildElement(); item;
+        for (const tinyxml2::XMLElement* item = element->FirstChildElement(); item && ok;
              item = item->NextSiblingElement()) {
             Value value;
-            if (!parseElement(item, value)) {
-                return false;
-            }
+            ok = parseElement(item, value, budget);
             vector.push_back(std::move(value));
         }
         out = Value(std::move(vector));
+    }
+    ++budget.depthLeft;
+    return ok;
+}
+
+bool parseElement(const tinyxml2::XMLElement* element, Value& out, ParseBudget& budget) {
+    if (budget.valuesLeft == 0) {
+        return false;
+    }
+    --budget.valuesLeft;
+    const char* name = element->Name();
+    const char* text = element->GetText();
+    if (std::strcmp(name, "dict") == 0 || std::strcmp(name, "array") == 0) {
+        return parseContainer(element, out, budget);
     } else if (std::strcmp(name, "string") == 0 || std::strcmp(name, "date") == 0 ||
                std::strcmp(name, "data") == 0) {
         out = Value(std::string(text ? text : ""));
@@ -289,7 +349,7 @@ std::vector<uint8_t> FileUtils::getDataFromFile(const std::string& filename) con
     return std::vector<uint8_t>(contents.begin(), contents.end());
 }
 
-ValueMap FileUtils::parseValueMap(const std::string& xml, bool* ok) {
+ValueMap FileUtils::parseValueMap(const std::string& xml, bool* ok, size_t maxValues) {
     tinyxml2::XMLDocument doc;
     ValueMap map;
     bool parsed = doc.Parse(xml.data(), xml.size()) == tinyxml2::XML_SUCCESS;
@@ -297,7 +357,8 @@ ValueMap FileUtils::parseValueMap(const std::string& xml, bool* ok) {
     if (root && std::strcmp(root->Name(), "plist") == 0) {
         root = root->FirstChildElement();
     }
-    parsed = root && std::strcmp(root->Name(), "dict") == 0 && parseDict(root, map);
+    ParseBudget budget{maxValues, kMaxPropertyListDepth - 1};  // the root dictionary is the first level
+    parsed = root && std::strcmp(root->Name(), "dict") == 0 && parseDict(root, map, budget);
     if (!parsed) {
         map.clear();
     }
@@ -346,9 +407,10 @@ bool FileUtils::writeValueMapToFile(const ValueMap& map, const std::string& full
 
 bool FileUtils::writeStringToFileAtomically(const std::string& contents, const std::string& fullPath) {
     // Write a temporary file beside the target, make it durable, then swap it in: readers see the
-    // old file or the whole new one.
-    const std::string temporary = fullPath + ".tmp";
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // old file or the whole new one. The temporary is always a new file of a fresh name, so a link
+    // planted in the folder is never followed and never written through.
+    std::string temporary;
+    const int fd = createTemporaryBeside(fullPath, temporary);
     if (fd < 0) {
         log("FileUtils: cannot write %s: %s", temporary.c_str(), std::strerror(errno));
         return false;
@@ -387,7 +449,7 @@ bool FileUtils::writeStringToFileAtomically(const std::string& contents, const s
 std::string FileUtils::getWritablePath() const {
     if (_writablePath.empty()) {
         _writablePath = defaultWritablePath();
-        if (!makeDirectories(_writablePath)) {
+        if (!_writablePath.empty() && !makeDirectories(_writablePath)) {
             log("FileUtils: cannot create the writable directory %s: %s", _writablePath.c_str(),
                 std::strerror(errno));
         }

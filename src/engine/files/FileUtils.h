@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -35,8 +36,12 @@ public:
     // An Apple XML property list whose root is a dictionary (dict, array, string, integer, real,
     // true, false). A missing or malformed file gives an empty map and one log line.
     ValueMap getValueMapFromFile(const std::string& filename) const;
-    // Parses property-list text; `ok` (if given) tells whether it was a well-formed dictionary.
-    static ValueMap parseValueMap(const std::string& xml, bool* ok = nullptr);
+    // Dictionaries and arrays nest at most this deep in a property list that reads as well-formed.
+    static constexpr int kMaxPropertyListDepth = 32;
+    // Parses property-list text; `ok` (if given) tells whether it was a well-formed dictionary of at
+    // most `maxValues` values in all, nested no deeper than kMaxPropertyListDepth.
+    static ValueMap parseValueMap(const std::string& xml, bool* ok = nullptr,
+                                  size_t maxValues = std::numeric_limits<size_t>::max());
     static std::string serializeValueMap(const ValueMap& map);
 
     // Atomic: the file is either the old one or the complete new one, never a part.
@@ -44,7 +49,9 @@ public:
     static bool writeStringToFileAtomically(const std::string& contents, const std::string& fullPath);
 
     // The per-user data directory, with a trailing '/'; created when missing. Default:
-    // $XDG_DATA_HOME/brickvale/ or ~/.local/share/brickvale/.
+    // $XDG_DATA_HOME/brickvale/, ~/.local/share/brickvale/, or without either a folder of this
+    // user's own, "brickvale-<uid>" in $TMPDIR or /tmp (mode 0700). Empty, after one log line, when
+    // that folder is a link or another user's.
     std::string getWritablePath() const;
     void setWritablePath(const std::string& dir);
 

@@ -1,13 +1,13 @@
 #include "engine/files/UserDefault.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <fstream>
-#include <iterator>
 
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
@@ -37,11 +37,38 @@ std::string damagedName(const std::string& path) {
     return name;
 }
 
+// Reads the whole store; false with errno set when it cannot be read. A file over `limit` bytes
+// is read only up to just past the limit.
+bool readAtMost(const std::string& path, size_t limit, std::string& contents) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    char buffer[16384];
+    bool ok = true;
+    while (contents.size() <= limit) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        contents.append(buffer, size_t(n));
+    }
+    const int savedErrno = errno;
+    ::close(fd);
+    errno = savedErrno;
+    return ok;
+}
+
 }  // namespace
 
 UserDefault* UserDefault::getInstance() {
     if (!instance) {
-        instance = new UserDefault(FileUtils::getInstance()->getWritablePath() + kFileName);
+        const std::string folder = FileUtils::getInstance()->getWritablePath();
+        instance = new UserDefault(folder.empty() ? std::string() : folder + kFileName);
         instance->load();
     }
     return instance;
@@ -55,26 +82,40 @@ void UserDefault::destroyInstance() {
 UserDefault::UserDefault(std::string filePath) : _filePath(std::move(filePath)) {}
 
 void UserDefault::load() {
-    if (!exists(_filePath)) {
-        return;  // no store yet
+    if (_filePath.empty()) {
+        _saving = false;  // no data folder: the reason is logged where it was refused
+        return;
     }
-    std::ifstream in(_filePath, std::ios::binary);
-    const std::string xml((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    bool ok = false;
-    if (in) {
-        _values = FileUtils::parseValueMap(xml, &ok);
+    std::string xml;
+    if (!readAtMost(_filePath, kMaxFileBytes, xml)) {
+        if (errno == ENOENT) {
+            return;  // no store yet
+        }
+        // Not damaged, only out of reach: leave it where it is and never save over it.
+        log("UserDefault: settings file %s cannot be read (%s); playing with defaults and saving nothing",
+            _filePath.c_str(), std::strerror(errno));
+        _saving = false;
+        return;
     }
-    if (ok) {
+    const char* damage = nullptr;
+    if (xml.size() > kMaxFileBytes) {
+        damage = "larger than the store may be";
+    } else {
+        bool ok = false;
+        _values = FileUtils::parseValueMap(xml, &ok, kMaxValues);
+        damage = ok ? nullptr : "not a property list dictionary within the store's limits";
+    }
+    if (!damage) {
         return;
     }
     // Keep the damaged file for inspection instead of overwriting it with the next flush.
     const std::string aside = damagedName(_filePath);
     if (std::rename(_filePath.c_str(), aside.c_str()) == 0) {
-        log("UserDefault: settings file %s could not be read; moved aside to %s, starting empty",
-            _filePath.c_str(), aside.c_str());
+        log("UserDefault: settings file %s is damaged (%s); moved aside to %s, starting empty",
+            _filePath.c_str(), damage, aside.c_str());
     } else {
-        log("UserDefault: settings file %s could not be read and not moved aside (%s); starting empty",
-            _filePath.c_str(), std::strerror(errno));
+        log("UserDefault: settings file %s is damaged (%s) and was not moved aside (%s); starting empty",
+            _filePath.c_str(), damage, std::strerror(errno));
     }
 }
 
@@ -134,6 +175,9 @@ void UserDefault::deleteValueForKey(const std::string& key) {
 bool UserDefault::flush() {
     if (!_dirty) {
         return true;
+    }
+    if (!_saving) {
+        return false;
     }
     if (!FileUtils::writeStringToFileAtomically(FileUtils::serializeValueMap(_values), _filePath)) {
         return false;

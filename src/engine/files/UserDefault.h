@@ -7,11 +7,16 @@
 namespace engine {
 
 // The settings store: typed values by key, kept in memory and written to
-// <writable path>/settings.plist by flush(). The file is replaced atomically; a file that cannot be
-// read is moved aside to "settings.plist.damaged-<time>", logged once, and the store starts empty.
+// <writable path>/settings.plist by flush(). The file is replaced atomically. A damaged file (not a
+// property list, or over the limits below) is moved aside to "settings.plist.damaged-<time>",
+// logged once, and the store starts empty. A file that exists but cannot be read is left where it
+// is, logged once, and nothing is saved over it; so too without a data folder.
 class UserDefault {
 public:
     static constexpr const char* kFileName = "settings.plist";
+    // Far above what the game keeps (a few settings and one unfinished game).
+    static constexpr size_t kMaxFileBytes = 1 << 20;
+    static constexpr size_t kMaxValues = 4096;
 
     // The store is read from the writable directory on first use.
     static UserDefault* getInstance();
@@ -29,7 +34,8 @@ public:
     void setStringForKey(const std::string& key, const std::string& value);
     void deleteValueForKey(const std::string& key);
 
-    // Writes the store if anything changed since the last flush; false when the write failed.
+    // Writes the store if anything changed since the last flush; false when the write failed or
+    // the store saves nothing.
     bool flush();
 
     const std::string& getFilePath() const { return _filePath; }
@@ -43,6 +49,7 @@ private:
     std::string _filePath;
     ValueMap _values;
     bool _dirty = false;
+    bool _saving = true;
 };
 
 }  // namespace engine

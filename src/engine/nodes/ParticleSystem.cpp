@@ -96,6 +96,12 @@ ParticleConfig ParticleConfig::fromValueMap(const ValueMap& map, std::string* pr
             *problem = "maxParticles must be at least 1";
         }
         c.maxParticles = ParticleConfig().maxParticles;
+    } else if (c.maxParticles > kMaxParticles) {
+        // Room for every particle is taken at once: a count from the file must not cost gigabytes.
+        if (problem) {
+            *problem = "maxParticles must be at most " + std::to_string(kMaxParticles);
+        }
+        c.maxParticles = kMaxParticles;
     }
     c.emissionRate = readFloat(map, "emissionRate", c.emissionRate);
     c.life = std::max(0.0f, readFloat(map, "life", c.life));

@@ -21,7 +21,7 @@ class Texture2D;
 //                                      folder, else through the search paths
 //   blendAdditive            bool      add light instead of covering                      false
 //   duration                 real      seconds of emission; must be finite and > 0        1
-//   maxParticles             integer   particles alive at once                            50
+//   maxParticles             integer   particles alive at once, at most kMaxParticles     50
 //   emissionRate             real      particles per second                               maxParticles / life
 //   life, lifeVariance       real      seconds a particle lives, +- variance              1, 0
 //   startSize, startSizeVariance, endSize, endSizeVariance
@@ -50,8 +50,12 @@ struct ParticleConfig {
     Vec2 gravity;
     Vec2 positionVariance;
 
+    // Far above any emitter we ship (180), far below what a file may claim.
+    static constexpr int kMaxParticles = 10000;
+
     // Fills the settings from a property-list dictionary; unknown keys are ignored, a bad duration
-    // or count is replaced by its default and reported in `problem`.
+    // or count is replaced by its default (a count over kMaxParticles by kMaxParticles) and
+    // reported in `problem`.
     static ParticleConfig fromValueMap(const ValueMap& map, std::string* problem = nullptr);
 };
 

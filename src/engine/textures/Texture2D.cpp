@@ -1,19 +1,18 @@
 #include "engine/textures/Texture2D.h"
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
 
 #include <cstring>
 
 #include "engine/base/Log.h"
+#include "engine/textures/ImageFile.h"
 
 namespace engine {
 
 Texture2D::Decoded Texture2D::decodeFile(const std::string& fullPath) {
     Decoded decoded;
-    SDL_Surface* loaded = IMG_Load(fullPath.c_str());
+    SDL_Surface* loaded = decodeImageFile(fullPath, decoded.error);
     if (!loaded) {
-        decoded.error = std::string("cannot decode ") + fullPath + ": " + IMG_GetError();
         return decoded;
     }
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);

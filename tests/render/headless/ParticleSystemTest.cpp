@@ -201,6 +201,8 @@ TEST_F(ParticleSystemTest, BadSettingsAreReplacedAndReported) {
         {"endless", {{"duration", Value(-1.0f)}}, 1, 50},
         {"zero duration", {{"duration", Value(0.0f)}, {"maxParticles", Value(5)}}, 1, 5},
         {"no particles", {{"duration", Value(0.5f)}, {"maxParticles", Value(0)}}, 0.5f, 50},
+        // Room for every particle is taken up front: a file must not make it gigabytes.
+        {"too many particles", {{"maxParticles", Value(2147483647)}}, 1, ParticleConfig::kMaxParticles},
     };
     for (const Case& c : cases) {
         std::string problem;
