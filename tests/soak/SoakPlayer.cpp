@@ -1,0 +1,165 @@
+#include "SoakPlayer.h"
+
+#include <cstdio>
+
+#include "engine/ui/MenuItem.h"
+#include "platform/PlatformHandler.h"
+#include "platform/RHAdManager.h"
+#include "rules/GameBoard.h"
+#include "screens/game/GameLayer.h"
+#include "screens/panels/ConfirmPanel.h"
+
+namespace {
+
+constexpr int kRewardTagWaiting = RHAdManager::kReviveRewardTag;  // a revive advertisement awaits its answer
+
+}  // namespace
+
+std::string describe(const SoakInput& input) {
+    static const char* names[] = {"wait", "tap", "swipe", "back", "ad-ready", "ad-answer"};
+    char text[160];
+    std::snprintf(text, sizeof text, "%s x=%.0f y=%.0f dx=%.0f dy=%.0f flag=%d frames=%d",
+                  names[int(input.kind)], input.x, input.y, input.dx, input.dy, int(input.flag),
+                  input.frames);
+    return text;
+}
+
+SoakInput SoakPlayer::tapOn(const engine::Node* node, int frames) {
+    SoakInput input;
+    input.kind = SoakInput::Kind::Tap;
+    const engine::Vec2 centre = SoakWorld::centreOf(node);
+    input.x = centre.x;
+    input.y = centre.y;
+    input.frames = frames;
+    return input;
+}
+
+// Steering on the board: mostly sideways swipes and drops, some taps to turn.
+SoakInput SoakPlayer::onBoard() {
+    GameBoard* board = SoakWorld::board();
+    const engine::Vec2 origin = board->convertToWorldSpace(engine::Vec2(0, 0));
+    const engine::Size size = board->getContentSize();
+    SoakInput input;
+    input.x = origin.x + between(0.1f, 0.9f) * size.width;
+    input.y = origin.y + between(0.2f, 0.8f) * size.height;
+    input.frames = 1 + int(pick(6));
+    switch (pick(5)) {
+        case 0:
+            input.kind = SoakInput::Kind::Tap;
+            break;
+        case 1:
+        case 2:
+            input.kind = SoakInput::Kind::Swipe;
+            input.dx = (chance(0.5) ? -1.0f : 1.0f) * between(40, 300);
+            input.dy = between(-15, 15);
+            break;
+        default:
+            input.kind = SoakInput::Kind::Swipe;
+            input.dy = -between(100, 200);
+            break;
+    }
+    return input;
+}
+
+SoakInput SoakPlayer::choose() {
+    SoakInput wait;
+    wait.frames = 1 + int(pick(20));
+    if (chance(0.01)) {
+        SoakInput ready;
+        ready.kind = SoakInput::Kind::AdReady;
+        ready.flag = chance(0.7);
+        return ready;
+    }
+    // An advertisement is running: the Java side answers it, either way, after a while.
+    if (RHAdManager::getInstance()->getRewardTag() == kRewardTagWaiting && chance(0.2)) {
+        SoakInput answer;
+        answer.kind = SoakInput::Kind::AdAnswer;
+        answer.flag = chance(0.6);
+        answer.frames = 5;
+        return answer;
+    }
+    const std::vector<engine::Node*> panels = SoakWorld::panels();
+    if (!panels.empty()) {
+        if (chance(0.5)) {
+            return wait;  // panels slide in and out
+        }
+        if (chance(0.1)) {
+            SoakInput back;
+            back.kind = SoakInput::Kind::Back;
+            back.frames = 10;
+            return back;
+        }
+        std::vector<engine::MenuItem*> items = SoakWorld::itemsIn(panels.back(), true);
+        // Leaving the application is the one answer that ends the run: the menu's exit question
+        // is always answered no (its second button).
+        const bool exitQuestion = SoakWorld::game() == nullptr && dynamic_cast<ConfirmPanel*>(panels.back());
+        if (exitQuestion && items.size() >= 2) {
+            return tapOn(items[1], 20);
+        }
+        if (items.empty()) {
+            return wait;
+        }
+        return tapOn(items[pick(items.size())], 10);
+    }
+    GameLayer* game = SoakWorld::game();
+    if (game == nullptr) {
+        // The menu: mostly play, sometimes the back key or another of its buttons.
+        if (chance(0.1)) {
+            SoakInput back;
+            back.kind = SoakInput::Kind::Back;
+            back.frames = 10;
+            return back;
+        }
+        SoakInput play;
+        play.kind = SoakInput::Kind::Tap;
+        play.x = 0.5f * SoakWorld::window().width;
+        play.y = 0.48f * SoakWorld::window().height;
+        play.frames = 20;
+        return play;
+    }
+    if (SoakWorld::board()->getGameState() != GAME_STATE_PLAYING) {
+        return wait;
+    }
+    if (chance(0.02)) {
+        SoakInput back;
+        back.kind = SoakInput::Kind::Back;
+        back.frames = 5;
+        return back;
+    }
+    // The buttons beside and below the board (pause, help, the steering row).
+    if (chance(0.15)) {
+        const std::vector<engine::MenuItem*> buttons = SoakWorld::itemsIn(game);
+        if (!buttons.empty()) {
+            engine::MenuItem* button = buttons[pick(buttons.size())];
+            return tapOn(button, 1 + int(pick(4)));
+        }
+    }
+    return onBoard();
+}
+
+void SoakPlayer::apply(const SoakInput& input) {
+    engine::testing::Harness& harness = _world.harness();
+    switch (input.kind) {
+        case SoakInput::Kind::Wait:
+            break;
+        case SoakInput::Kind::Tap:
+            harness.tap(input.x, input.y);
+            break;
+        case SoakInput::Kind::Swipe:
+            harness.touchDown(input.x, input.y);
+            harness.frame();
+            harness.touchMove(input.x + input.dx / 2, input.y + input.dy / 2);
+            harness.frame();
+            harness.touchUp(input.x + input.dx, input.y + input.dy);
+            break;
+        case SoakInput::Kind::Back:
+            harness.back();
+            break;
+        case SoakInput::Kind::AdReady:
+            Java_com_pelorin_shelfkit_PlatformHandler_rewardAdReady(nullptr, nullptr, input.flag);
+            break;
+        case SoakInput::Kind::AdAnswer:
+            Java_com_pelorin_shelfkit_PlatformHandler_rewardAdHandle(nullptr, nullptr, input.flag);
+            break;
+    }
+}
