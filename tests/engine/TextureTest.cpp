@@ -324,6 +324,34 @@ TEST_F(TextureTest, SpriteSheetFramesLoadWithTheirGeometry) {
     EXPECT_TRUE(log.take().empty());
 }
 
+// A number too large for a float, or "nan", is no place: the frame is skipped, and an offset or
+// size of such numbers keeps its default.
+TEST_F(TextureTest, FramesWhoseNumbersAreNotFiniteAreSkipped) {
+    const auto frame = [](const char* name, const char* rect, const char* offset) {
+        return std::string("<key>") + name + "</key><dict><key>frame</key><string>" + rect +
+               "</string><key>offset</key><string>" + offset + "</string></dict>";
+    };
+    dir.write("res/odd.plist",
+              "<plist><dict><key>frames</key><dict>" +
+                  frame("huge.png", "{{0,0},{2,1777777777777777777777777777777777777777}}", "{0,0}") +
+                  frame("nan.png", "{{nan,0},{2,2}}", "{0,0}") +
+                  frame("inf.png", "{{0,0},{inf,2}}", "{0,0}") +
+                  frame("fine.png", "{{1,1},{2,2}}", "{nan,1e99}") +
+                  "</dict><key>metadata</key><dict><key>textureFileName</key>"
+                  "<string>odd.png</string></dict></dict></plist>");
+    ASSERT_TRUE(writePng(dir.path() + "res/odd.png", 4, 4));
+    ASSERT_TRUE(frames()->addSpriteFramesWithFile("res/odd.plist"));
+    EXPECT_EQ(log.take().size(), 3u);
+    for (const char* skipped : {"huge.png", "nan.png", "inf.png"}) {
+        EXPECT_EQ(frames()->getSpriteFrameByName(skipped), nullptr) << skipped;
+    }
+    SpriteFrame* fine = frames()->getSpriteFrameByName("fine.png");
+    ASSERT_NE(fine, nullptr);
+    EXPECT_EQ(fine->getRect(), Rect(1, 1, 2, 2));
+    EXPECT_EQ(fine->getOffset(), Vec2(0, 0));
+    log.take();
+}
+
 TEST_F(TextureTest, RemovingASheetDropsOnlyItsOwnFrames) {
     dir.write("res/sheet.plist", kSheet);
     ASSERT_TRUE(writePng(dir.path() + "res/sheet.png", 8, 4));

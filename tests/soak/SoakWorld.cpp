@@ -5,16 +5,9 @@
 #include "engine/app/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/MenuItem.h"
-#include "platform/RHAdManager.h"
-#include "rules/BlockGroupFactory.h"
-#include "rules/LevelData.h"
-#include "save/GameData.h"
 #include "screens/game/GameLayer.h"
 #include "screens/panels/RHKeyBackListener.h"
-#include "toolkit/RHAnimationManager.h"
-#include "toolkit/RHSoundEngine.h"
-#include "toolkit/RHTextManager.h"
-#include "toolkit/RHTextureManager.h"
+#include "support/GameSingletons.h"
 
 namespace {
 
@@ -35,14 +28,7 @@ SoakWorld::SoakWorld() : _harness(tallScreen()) {
 SoakWorld::~SoakWorld() {
     engine::Director::getInstance()->end();
     _harness.frame();
-    RHTextureManager::releaseInstance();
-    RHSoundEngine::releaseInstance();
-    RHTextManager::releaseInstance();
-    GameData::releaseInstance();
-    LevelData::releaseInstance();
-    RHAdManager::releaseInstance();
-    BlockGroupFactory::releaseInstance();
-    RHAnimationManager::releaseInstance();
+    releaseGameSingletons();
 }
 
 engine::Scene* SoakWorld::scene() {

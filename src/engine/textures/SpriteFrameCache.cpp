@@ -1,6 +1,8 @@
 #include "engine/textures/SpriteFrameCache.h"
 
+#include <cmath>
 #include <cstdio>
+#include <initializer_list>
 
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
@@ -12,17 +14,35 @@ namespace {
 
 SpriteFrameCache* instance = nullptr;
 
+// Numbers too large for a float read as infinite, and "nan" reads too: neither is a place.
+bool allFinite(std::initializer_list<float> values) {
+    for (float value : values) {
+        if (!std::isfinite(value)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool parseRect(const std::string& text, Rect& rect) {
     float x, y, w, h;
-    if (std::sscanf(text.c_str(), " { { %f , %f } , { %f , %f } }", &x, &y, &w, &h) != 4) {
+    if (std::sscanf(text.c_str(), " { { %f , %f } , { %f , %f } }", &x, &y, &w, &h) != 4 ||
+        !allFinite({x, y, w, h})) {
         return false;
     }
     rect = Rect(x, y, w, h);
     return true;
 }
 
+// Leaves a and b as they were unless the text holds two finite numbers.
 bool parsePair(const std::string& text, float& a, float& b) {
-    return std::sscanf(text.c_str(), " { %f , %f }", &a, &b) == 2;
+    float first, second;
+    if (std::sscanf(text.c_str(), " { %f , %f }", &first, &second) != 2 || !allFinite({first, second})) {
+        return false;
+    }
+    a = first;
+    b = second;
+    return true;
 }
 
 std::string folderOf(const std::string& path) {
