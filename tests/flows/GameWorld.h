@@ -28,6 +28,7 @@
 #include "screens/panels/RHKeyBackListener.h"
 #include "support/GameSingletons.h"
 #include "support/MenuItems.h"
+#include "support/ScreenQueries.h"
 #include "toolkit/RHAnimationManager.h"
 #include "toolkit/RHRandom.h"
 #include "toolkit/RHSoundEngine.h"
@@ -62,16 +63,7 @@ protected:
 
     template <class Layer>
     static Layer* layer() {
-        engine::Scene* running = scene();
-        if (running == nullptr) {
-            return nullptr;
-        }
-        for (engine::Node* child : running->getChildren()) {
-            if (auto* found = dynamic_cast<Layer*>(child)) {
-                return found;
-            }
-        }
-        return nullptr;
+        return screen::layer<Layer>();
     }
     static GameLayer* game() { return layer<GameLayer>(); }
     static MenuLayer* menu() { return layer<MenuLayer>(); }
@@ -91,11 +83,7 @@ protected:
     }
 
     static std::vector<engine::MenuItem*> itemsIn(engine::Node* node) { return menuItemsIn(node); }
-
-    static engine::Vec2 centreOf(const engine::Node* node) {
-        const engine::Size size = node->getContentSize();
-        return node->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
-    }
+    static engine::Vec2 centreOf(const engine::Node* node) { return screen::centreOf(node); }
     void tapNode(const engine::Node* node) {
         const engine::Vec2 centre = centreOf(node);
         harness.tap(centre.x, centre.y);

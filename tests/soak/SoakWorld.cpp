@@ -1,13 +1,13 @@
 #include "SoakWorld.h"
 
-#include <functional>
-
 #include "engine/app/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/MenuItem.h"
 #include "screens/game/GameLayer.h"
 #include "screens/panels/RHKeyBackListener.h"
 #include "support/GameSingletons.h"
+#include "support/MenuItems.h"
+#include "support/ScreenQueries.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ SoakWorld::~SoakWorld() {
 }
 
 engine::Scene* SoakWorld::scene() {
-    return engine::Director::getInstance()->getRunningScene();
+    return screen::scene();
 }
 
 engine::Size SoakWorld::window() {
@@ -40,16 +40,7 @@ engine::Size SoakWorld::window() {
 }
 
 GameLayer* SoakWorld::game() {
-    engine::Scene* running = scene();
-    if (running == nullptr) {
-        return nullptr;
-    }
-    for (engine::Node* child : running->getChildren()) {
-        if (auto* found = dynamic_cast<GameLayer*>(child)) {
-            return found;
-        }
-    }
-    return nullptr;
+    return screen::layer<GameLayer>();
 }
 
 GameBoard* SoakWorld::board() {
@@ -69,24 +60,25 @@ std::vector<engine::Node*> SoakWorld::panels() {
 }
 
 std::vector<engine::MenuItem*> SoakWorld::itemsIn(engine::Node* node, bool intoPanels) {
+    if (intoPanels) {
+        return menuItemsIn(node);
+    }
+    // Panels lie on the scene itself, so leaving them out is a matter of the top level only.
     std::vector<engine::MenuItem*> items;
-    std::function<void(engine::Node*)> walk = [&](engine::Node* at) {
-        for (engine::Node* child : at->getChildren()) {
-            if (!intoPanels && child->getTag() == PANEL_TAG) {
-                continue;
-            }
-            if (auto* item = dynamic_cast<engine::MenuItem*>(child)) {
-                items.push_back(item);
-            } else {
-                walk(child);
-            }
+    for (engine::Node* child : node->getChildren()) {
+        if (child->getTag() == PANEL_TAG) {
+            continue;
         }
-    };
-    walk(node);
+        if (auto* item = dynamic_cast<engine::MenuItem*>(child)) {
+            items.push_back(item);
+        } else {
+            const std::vector<engine::MenuItem*> below = menuItemsIn(child);
+            items.insert(items.end(), below.begin(), below.end());
+        }
+    }
     return items;
 }
 
 engine::Vec2 SoakWorld::centreOf(const engine::Node* node) {
-    const engine::Size size = node->getContentSize();
-    return node->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
+    return screen::centreOf(node);
 }
