@@ -1,10 +1,12 @@
 #include "SoakPlayer.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/ui/MenuItem.h"
 #include "platform/PlatformHandler.h"
 #include "platform/RHAdManager.h"
+#include "rules/BaseBlockGroup.h"
 #include "rules/GameBoard.h"
 #include "screens/game/GameLayer.h"
 #include "screens/panels/ConfirmPanel.h"
@@ -59,6 +61,66 @@ SoakInput SoakPlayer::onBoard() {
             break;
     }
     return input;
+}
+
+SoakInput SoakPlayer::steer() {
+    GameBoard* board = SoakWorld::board();
+    const BaseBlockGroup* piece = board->getCurrentGroup();
+    SoakInput wait;
+    wait.frames = 2;
+    if (piece == nullptr) {
+        return wait;
+    }
+    if (piece != _steered) {
+        _steered = piece;
+        _steering = chance(0.7);
+        _turnsLeft = int(pick(4));
+        _lastColumn = -1;
+        // The lowest column, the first of equals from a random side.
+        int heights[GameBoard::COLUMN_COUNT] = {};
+        for (const auto& entry : board->getBlockMap()) {
+            int& height = heights[entry.first % GameBoard::COLUMN_COUNT];
+            height = std::max(height, entry.first / GameBoard::COLUMN_COUNT + 1);
+        }
+        const bool fromLeft = chance(0.5);
+        _targetColumn = fromLeft ? 0 : GameBoard::COLUMN_COUNT - 1;
+        for (int i = 0; i < GameBoard::COLUMN_COUNT; ++i) {
+            const int column = fromLeft ? i : GameBoard::COLUMN_COUNT - 1 - i;
+            if (heights[column] < heights[_targetColumn]) {
+                _targetColumn = column;
+            }
+        }
+    }
+    if (!_steering) {
+        return onBoard();
+    }
+    // The button row under the board, left to right: left, right, turn, down.
+    std::vector<engine::MenuItem*> row = SoakWorld::itemsIn(SoakWorld::game());
+    std::sort(row.begin(), row.end(), [](engine::MenuItem* a, engine::MenuItem* b) {
+        return SoakWorld::centreOf(a).y < SoakWorld::centreOf(b).y;
+    });
+    if (row.size() < 4) {
+        return onBoard();
+    }
+    row.resize(4);
+    std::sort(row.begin(), row.end(), [](engine::MenuItem* a, engine::MenuItem* b) {
+        return SoakWorld::centreOf(a).x < SoakWorld::centreOf(b).x;
+    });
+    if (_turnsLeft > 0) {
+        --_turnsLeft;
+        return tapOn(row[2], 2);
+    }
+    const int column = piece->getXNum();
+    if (column != _targetColumn && column != _lastColumn) {
+        _lastColumn = column;
+        return tapOn(row[column < _targetColumn ? 1 : 0], 2);
+    }
+    _steering = false;  // there, or blocked: drop
+    SoakInput drop = onBoard();
+    drop.kind = SoakInput::Kind::Swipe;
+    drop.dx = 0;
+    drop.dy = -between(100, 200);
+    return drop;
 }
 
 SoakInput SoakPlayer::choose() {
@@ -127,14 +189,14 @@ SoakInput SoakPlayer::choose() {
         return back;
     }
     // The buttons beside and below the board (pause, help, the steering row).
-    if (chance(0.15)) {
+    if (chance(0.05)) {
         const std::vector<engine::MenuItem*> buttons = SoakWorld::itemsIn(game);
         if (!buttons.empty()) {
             engine::MenuItem* button = buttons[pick(buttons.size())];
             return tapOn(button, 1 + int(pick(4)));
         }
     }
-    return onBoard();
+    return steer();
 }
 
 void SoakPlayer::apply(const SoakInput& input) {

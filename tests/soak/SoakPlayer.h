@@ -39,7 +39,16 @@ private:
     float between(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(_random); }
     SoakInput tapOn(const engine::Node* node, int frames);
     SoakInput onBoard();
+    // Steers the falling piece over the lowest column with the button row, then drops it: a
+    // player that clears rows now and then. Wait when it has nothing to do.
+    SoakInput steer();
 
     SoakWorld& _world;
     std::mt19937 _random;
+    // The piece being steered, where to and how many turns it still needs.
+    const void* _steered = nullptr;
+    bool _steering = false;
+    int _targetColumn = 0;
+    int _turnsLeft = 0;
+    int _lastColumn = -1;
 };
