@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "FuzzSupport.h"
+#include "engine/app/Director.h"
+#include "engine/app/Scheduler.h"
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
 #include "engine/files/FileUtils.h"
@@ -35,5 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     system = nullptr;
     engine::AutoreleasePool::getInstance().drain();
+    // A frame of the scheduler lets go of the emitter's finished timer, as every frame of the game does.
+    engine::Director::getInstance()->getScheduler()->update(0);
     return 0;
 }
