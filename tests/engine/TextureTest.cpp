@@ -244,6 +244,7 @@ TEST(ImageHeader, SizesAreReadFromPngAndJpegHeadersOnly) {
         if (size) {
             EXPECT_EQ(size->width, c.width);
             EXPECT_EQ(size->height, c.height);
+            EXPECT_STREQ(size->format, std::string(c.what).rfind("png", 0) == 0 ? "PNG" : "JPG");
         }
     }
 }

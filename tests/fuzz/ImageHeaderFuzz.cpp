@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!claimed || uint64_t(claimed->width) * claimed->height > 256 * 256) {
         return 0;
     }
-    SDL_Surface* decoded = IMG_Load_RW(SDL_RWFromConstMem(data, int(size)), 1);
+    SDL_Surface* decoded = IMG_LoadTyped_RW(SDL_RWFromConstMem(data, int(size)), 1, claimed->format);
     if (decoded) {
         const bool same = uint32_t(decoded->w) == claimed->width && uint32_t(decoded->h) == claimed->height;
         SDL_FreeSurface(decoded);
