@@ -3,6 +3,8 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
+#include <cstring>
+
 #include "FuzzSupport.h"
 #include "engine/textures/ImageFile.h"
 
@@ -11,7 +13,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!claimed || uint64_t(claimed->width) * claimed->height > 256 * 256) {
         return 0;
     }
-    SDL_Surface* decoded = IMG_LoadTyped_RW(SDL_RWFromConstMem(data, int(size)), 1, claimed->format);
+    SDL_RWops* source = SDL_RWFromConstMem(data, int(size));
+    SDL_Surface* decoded =
+        std::strcmp(claimed->format, "PNG") == 0 ? IMG_LoadPNG_RW(source) : IMG_LoadJPG_RW(source);
+    SDL_RWclose(source);
     if (decoded) {
         const bool same = uint32_t(decoded->w) == claimed->width && uint32_t(decoded->h) == claimed->height;
         SDL_FreeSurface(decoded);
