@@ -16,6 +16,7 @@
 #include "SoakChecks.h"
 #include "SoakPlayer.h"
 #include "SoakWorld.h"
+#include "toolkit/RHRandom.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    std::srand(seed);  // the order of the pieces
+    RHRandom::fixSeed(seed);  // the order and colours of the pieces, at every menu visit too
     SoakWorld world;
     SoakPlayer player(world, seed);
     SoakChecks checks;
