@@ -30,6 +30,7 @@
 #include "support/MenuItems.h"
 #include "support/TempDir.h"
 #include "support/WindowPixels.h"
+#include "toolkit/RHRandom.h"
 
 namespace {
 
@@ -106,7 +107,7 @@ protected:
 
     // Play on the menu; the pieces come in the same order on every run.
     void play() {
-        std::srand(20261224);
+        RHRandom::fixSeed(20261224);
         const std::vector<engine::MenuItem*> items = menuItemsIn(Director::getInstance()->getRunningScene());
         for (engine::MenuItem* item : items) {
             const engine::Vec2 centre = item->convertToWorldSpace(
