@@ -9,6 +9,7 @@
 #include "engine/renderer/Renderer.h"
 #include "engine/text/TextMeasurer.h"
 #include "engine/textures/Texture2D.h"
+#include "engine/textures/TexturePage.h"
 
 namespace engine {
 
@@ -118,11 +119,23 @@ void Label::setAlignment(TextHAlignment hAlignment, TextVAlignment vAlignment) {
     }
 }
 
+Label::~Label() {
+    releaseSlot();
+}
+
+void Label::releaseSlot() {
+    if (_page) {
+        TexturePages::getInstance()->release(_page.get(), _slot);
+        _page.reset();
+    }
+}
+
 void Label::rasterise(float pixelsPerUnit) {
     _textureStale = false;
     _textureScale = pixelsPerUnit;
     _texture.reset();
     if (_layout.lines.empty()) {
+        releaseSlot();
         return;
     }
     TextBitmap bitmap;
@@ -142,7 +155,16 @@ void Label::rasterise(float pixelsPerUnit) {
         bitmap = TextMeasurer::render(TextMeasurer::measure(lines, scaled), scaled, _hAlignment, _textColor,
                                       _outlineColor);
     }
-    if (bitmap.width > 0 && bitmap.height > 0) {
+    // The new place is taken before the old one is given up, so that the quad changes with the text.
+    TexturePage::Slot slot;
+    Texture2D* page =
+        bitmap.width > 0 && bitmap.height > 0
+            ? TexturePages::getInstance()->place(bitmap.rgba.data(), bitmap.width, bitmap.height, slot)
+            : nullptr;
+    releaseSlot();
+    if (page) {
+        _page = page;
+        _slot = slot;
         _texture = Texture2D::createWithPixels(std::move(bitmap.rgba), bitmap.width, bitmap.height);
     }
 }
@@ -153,13 +175,13 @@ void Label::draw(Renderer& renderer, const Mat4& transform, uint32_t /*flags*/) 
     if (_textureStale || pixelsPerUnit != _textureScale) {
         rasterise(pixelsPerUnit);
     }
-    if (!_texture || getDisplayedOpacity() == 0) {
+    if (!_page || getDisplayedOpacity() == 0) {
         return;
     }
     // The text block sits in the content box as the alignments say.
     const Size& box = getContentSize();
-    const float width = static_cast<float>(_texture->getPixelsWide()) / _textureScale;
-    const float height = static_cast<float>(_texture->getPixelsHigh()) / _textureScale;
+    const float width = static_cast<float>(_slot.width) / _textureScale;
+    const float height = static_cast<float>(_slot.height) / _textureScale;
     const float x = _hAlignment == TextHAlignment::LEFT     ? 0
                     : _hAlignment == TextHAlignment::CENTER ? (box.width - width) * 0.5f
                                                             : box.width - width;
@@ -168,9 +190,11 @@ void Label::draw(Renderer& renderer, const Mat4& transform, uint32_t /*flags*/) 
                                                             : 0;
     Quad quad;
     setQuadPositions(quad, transform, x, y, x + width, y + height);
-    setQuadTexCoords(quad, TextureRegion());
+    const Rect place(float(_slot.x), float(_slot.y), float(_slot.width), float(_slot.height));
+    setQuadTexCoords(
+        quad, regionFromPixels(place, false, float(_page->getPixelsWide()), float(_page->getPixelsHigh())));
     setQuadColor(quad, vertexColor(getColor(), getDisplayedOpacity()));
-    renderer.drawQuad({_texture.get(), nullptr, BlendMode::Alpha}, quad);
+    renderer.drawQuad({_page.get(), nullptr, BlendMode::Alpha}, quad);
 }
 
 }  // namespace engine

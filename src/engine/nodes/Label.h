@@ -5,6 +5,7 @@
 #include "engine/base/Ref.h"
 #include "engine/scene/Node.h"
 #include "engine/text/TextLayout.h"
+#include "engine/textures/TexturePage.h"
 
 namespace engine {
 
@@ -61,11 +62,16 @@ public:
     const TextLayout& getTextLayout() const { return _layout; }
     // The rasterised text as last drawn (null before the first draw or for empty text).
     Texture2D* getTexture() const { return _texture.get(); }
+    // The shared page the text is drawn from, and where it lies there.
+    Texture2D* getPage() const { return _page.get(); }
+    const TexturePage::Slot& getSlot() const { return _slot; }
 
     void draw(Renderer& renderer, const Mat4& transform, uint32_t flags) override;
 
 private:
     Label() = default;
+    ~Label() override;
+    void releaseSlot();
     TextStyle style() const;
     void rasterise(float pixelsPerUnit);
     void relayout();
@@ -84,6 +90,8 @@ private:
 
     TextLayout _layout;
     RefPtr<Texture2D> _texture;
+    RefPtr<Texture2D> _page;
+    TexturePage::Slot _slot;
     bool _textureStale = true;
     float _textureScale = 1;  // texture pixels per design unit
 };

@@ -72,6 +72,19 @@ bool Texture2D::takePixels(std::vector<uint8_t>& out) {
     return true;
 }
 
+void Texture2D::writePixels(int x, int y, int width, int height, const uint8_t* rgba) {
+    if (!_path.empty() || x < 0 || y < 0 || width < 0 || height < 0 || x + width > _width ||
+        y + height > _height) {
+        log("Texture2D: cannot write %dx%d pixels at %d,%d", width, height, x, y);
+        return;
+    }
+    for (int row = 0; row < height; ++row) {
+        std::memcpy(_pixels.data() + (size_t(y + row) * size_t(_width) + size_t(x)) * 4,
+                    rgba + size_t(row) * size_t(width) * 4, size_t(width) * 4);
+    }
+    ++_version;
+}
+
 Texture2D* Texture2D::createWithPixels(std::vector<uint8_t> rgba, int width, int height) {
     if (width < 0 || height < 0 || rgba.size() != size_t(width) * size_t(height) * 4) {
         log("Texture2D: %zu bytes do not make a %dx%d RGBA image", rgba.size(), width, height);

@@ -38,6 +38,11 @@ public:
     // The pixels for an upload into `out`. A texture made from a file gives them up (it holds none
     // afterwards) and decodes the file again if asked once more; pixels made in memory are copied.
     bool takePixels(std::vector<uint8_t>& out);
+    // Overwrites a rectangle (rows of width*4 bytes, from the top left) of a texture made in memory;
+    // the renderer sends it again.
+    void writePixels(int x, int y, int width, int height, const uint8_t* rgba);
+    // Counts the writes, so that a renderer can tell its copy is old.
+    uint32_t getVersion() const { return _version; }
 
 private:
     Texture2D(std::string path, std::vector<uint8_t> rgba, int width, int height);
@@ -47,6 +52,7 @@ private:
     std::vector<uint8_t> _pixels;
     int _width = 0;
     int _height = 0;
+    uint32_t _version = 0;
 };
 
 }  // namespace engine

@@ -1,14 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
 #include "engine/nodes/Label.h"
 #include "engine/renderer/HeadlessRenderer.h"
 #include "engine/renderer/MatrixMath.h"
+#include "engine/scene/Node.h"
 #include "engine/text/FontCache.h"
 #include "engine/text/TextMeasurer.h"
 #include "engine/textures/Texture2D.h"
+#include "engine/textures/TexturePage.h"
 
 namespace engine {
 namespace {
@@ -67,6 +70,69 @@ TEST_F(LabelTest, TextIsRasterisedAgainOnlyWhenItsLookChanges) {
         EXPECT_EQ(label->getTexture() != previous.get(), c.rerenders) << c.name;
         previous = label->getTexture();
     }
+}
+
+// Whether the label's place in its page holds the label's own pixels.
+bool pageHoldsText(const Label* label) {
+    const Texture2D* page = label->getPage();
+    const Texture2D* own = label->getTexture();
+    const TexturePage::Slot& slot = label->getSlot();
+    if (!page || !own || own->getPixelsWide() != slot.width || own->getPixelsHigh() != slot.height) {
+        return false;
+    }
+    for (int y = 0; y < slot.height; ++y) {
+        const uint8_t* shown =
+            &page->getPixels()[(size_t(slot.y + y) * size_t(page->getPixelsWide()) + size_t(slot.x)) * 4];
+        const uint8_t* text = &own->getPixels()[size_t(y) * size_t(slot.width) * 4];
+        if (!std::equal(text, text + size_t(slot.width) * 4, shown)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+TEST_F(LabelTest, LabelsShareAPageAndDrawInOneCallWhileEachChangeOfTextShowsInTheFrame) {
+    RefPtr<Node> parent = Node::create();
+    Label* score = Label::createWithTTF("Score", kFont, 32);
+    Label* points = Label::createWithTTF("12840", kFont, 30);
+    Label* next = Label::createWithTTF("Next", kFont, 32);
+    points->setPosition(Vec2(0, 60));
+    next->setPosition(Vec2(0, 120));
+    parent->addChild(score);
+    parent->addChild(points);
+    parent->addChild(next);
+    renderer.renderScene(parent.get());
+    EXPECT_EQ(renderer.getStats().drawCalls, 1u);
+    EXPECT_EQ(renderer.getStats().quads, 3u);
+    ASSERT_NE(score->getPage(), nullptr);
+    EXPECT_EQ(points->getPage(), score->getPage());
+    EXPECT_EQ(next->getPage(), score->getPage());
+    for (const Label* label : {score, points, next}) {
+        EXPECT_TRUE(pageHoldsText(label));
+    }
+
+    // Text of the same size: the quad stays in place, but it samples a new place of the page.
+    const TexturePage::Slot before = points->getSlot();
+    points->setString("12850");
+    renderer.renderScene(parent.get());
+    EXPECT_TRUE(renderer.lastFrameChanged());
+    EXPECT_FALSE(points->getSlot().x == before.x && points->getSlot().y == before.y);
+    EXPECT_TRUE(pageHoldsText(points));
+    EXPECT_TRUE(pageHoldsText(score)) << "a neighbour's text is left as it was";
+    renderer.renderScene(parent.get());
+    EXPECT_FALSE(renderer.lastFrameChanged());
+
+    // Places given back (the old text's, the removed label's) are taken again before new ones.
+    const TexturePage::Slot freed = next->getSlot();
+    next->removeFromParent();
+    AutoreleasePool::getInstance().drain();
+    Label* again = Label::createWithTTF("Next", kFont, 32);
+    parent->addChild(again);
+    renderer.renderScene(parent.get());
+    const TexturePage::Slot& taken = again->getSlot();
+    EXPECT_TRUE((taken.x == freed.x && taken.y == freed.y) || (taken.x == before.x && taken.y == before.y))
+        << taken.x << "," << taken.y;
+    EXPECT_TRUE(pageHoldsText(again));
 }
 
 TEST_F(LabelTest, ContentSizeFollowsTheMeasuredTextOrTheFixedBox) {

@@ -391,33 +391,45 @@ GLuint GLRenderer::bufferName(VertexBuffer* buffer) {
 
 GLuint GLRenderer::textureName(Texture2D* texture) {
     auto found = _textures.find(texture);
-    if (found != _textures.end()) {
-        return found->second.name;
+    if (found == _textures.end()) {
+        TextureEntry entry;
+        entry.texture = texture;
+        found = _textures.emplace(texture, std::move(entry)).first;
+        upload(texture, found->second);
+    } else if (found->second.version != texture->getVersion()) {
+        upload(texture, found->second);  // pixels written since
     }
-    TextureEntry entry;
-    entry.texture = texture;
+    return found->second.name;
+}
+
+void GLRenderer::upload(Texture2D* texture, TextureEntry& entry) {
+    entry.version = texture->getVersion();
     // Only while uploading: the GPU keeps the pixels, and the texture can read them again.
     std::vector<uint8_t> pixels;
-    if (texture->getPixelsWide() > 0 && texture->getPixelsHigh() > 0 && texture->takePixels(pixels)) {
+    if (texture->getPixelsWide() <= 0 || texture->getPixelsHigh() <= 0 || !texture->takePixels(pixels)) {
+        return;
+    }
+    if (!entry.name) {
         glGenTextures(1, &entry.name);
         glBindTexture(GL_TEXTURE_2D, entry.name);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        // Premultiplied, so that filtering between an edge pixel and a transparent one leaves no dark fringe.
-        for (size_t i = 0; i < pixels.size(); i += 4) {
-            const unsigned alpha = pixels[i + 3];
-            for (size_t c = 0; c < 3; ++c) {
-                pixels[i + c] = static_cast<uint8_t>((pixels[i + c] * alpha + 127) / 255);
-            }
-        }
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, texture->getPixelsWide(), texture->getPixelsHigh(), 0,
-                     GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-        ++stats().textureUploads;
+    } else {
+        glBindTexture(GL_TEXTURE_2D, entry.name);
     }
-    return _textures.emplace(texture, std::move(entry)).first->second.name;
+    // Premultiplied, so that filtering between an edge pixel and a transparent one leaves no dark fringe.
+    for (size_t i = 0; i < pixels.size(); i += 4) {
+        const unsigned alpha = pixels[i + 3];
+        for (size_t c = 0; c < 3; ++c) {
+            pixels[i + c] = static_cast<uint8_t>((pixels[i + c] * alpha + 127) / 255);
+        }
+    }
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, texture->getPixelsWide(), texture->getPixelsHigh(), 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, pixels.data());
+    ++stats().textureUploads;
 }
 
 void GLRenderer::releaseUnused() {

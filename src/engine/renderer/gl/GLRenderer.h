@@ -42,6 +42,7 @@ private:
     struct TextureEntry {
         RefPtr<Texture2D> texture;
         GLuint name = 0;
+        uint32_t version = 0;
     };
     struct BufferEntry {
         RefPtr<VertexBuffer> buffer;
@@ -50,6 +51,7 @@ private:
     };
 
     GLuint textureName(Texture2D* texture);
+    void upload(Texture2D* texture, TextureEntry& entry);
     ProgramEntry* programEntry(Program* program);
     GLuint bufferName(VertexBuffer* buffer);
     // World rectangle to the pixels it touches, one pixel wider on every side, within the drawable.

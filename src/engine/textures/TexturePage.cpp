@@ -1,0 +1,143 @@
+#include "engine/textures/TexturePage.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace engine {
+
+namespace {
+// Around every picture: its edge repeated once.
+constexpr int kRing = 1;
+}  // namespace
+
+TexturePage::TexturePage(int width, int height)
+    : _texture(Texture2D::createWithPixels(std::vector<uint8_t>(size_t(width) * size_t(height) * 4, 0), width,
+                                           height)) {}
+
+bool TexturePage::takeCell(Shelf& shelf, int width, int& x) {
+    for (size_t i = 0; i < shelf.freed.size(); ++i) {
+        Cell& cell = shelf.freed[i];
+        if (cell.width >= width) {
+            x = cell.x;
+            cell.x += width;
+            cell.width -= width;
+            if (cell.width == 0) {
+                shelf.freed.erase(shelf.freed.begin() + static_cast<std::ptrdiff_t>(i));
+            }
+            return true;
+        }
+    }
+    if (shelf.used + width <= _texture->getPixelsWide()) {
+        x = shelf.used;
+        shelf.used += width;
+        return true;
+    }
+    return false;
+}
+
+bool TexturePage::place(const uint8_t* rgba, int width, int height, Slot& out) {
+    const int cellWidth = width + 2 * kRing;
+    const int cellHeight = height + 2 * kRing;
+    if (width <= 0 || height <= 0 || cellWidth > _texture->getPixelsWide()) {
+        return false;
+    }
+    // The lowest shelf that fits, so that short pictures do not use up tall shelves.
+    std::vector<Shelf*> fitting;
+    for (Shelf& shelf : _shelves) {
+        if (shelf.height >= cellHeight) {
+            fitting.push_back(&shelf);
+        }
+    }
+    std::sort(fitting.begin(), fitting.end(),
+              [](const Shelf* a, const Shelf* b) { return a->height < b->height; });
+    int x = 0;
+    Shelf* chosen = nullptr;
+    for (Shelf* shelf : fitting) {
+        if (takeCell(*shelf, cellWidth, x)) {
+            chosen = shelf;
+            break;
+        }
+    }
+    if (!chosen) {
+        const int top = _shelves.empty() ? 0 : _shelves.back().y + _shelves.back().height;
+        if (top + cellHeight > _texture->getPixelsHigh()) {
+            return false;
+        }
+        _shelves.push_back(Shelf{top, cellHeight, cellWidth, {}});
+        chosen = &_shelves.back();
+        x = 0;
+    }
+    out = Slot{x + kRing, chosen->y + kRing, width, height};
+    write(rgba, out);
+    ++_live;
+    return true;
+}
+
+void TexturePage::write(const uint8_t* rgba, const Slot& slot) {
+    // The picture with its ring: rows and columns beyond the edge repeat the edge.
+    const int cellWidth = slot.width + 2 * kRing;
+    std::vector<uint8_t> cell(size_t(cellWidth) * size_t(slot.height + 2 * kRing) * 4);
+    for (int row = 0; row < slot.height + 2 * kRing; ++row) {
+        const int sourceRow = std::clamp(row - kRing, 0, slot.height - 1);
+        for (int column = 0; column < cellWidth; ++column) {
+            const int sourceColumn = std::clamp(column - kRing, 0, slot.width - 1);
+            std::memcpy(&cell[(size_t(row) * size_t(cellWidth) + size_t(column)) * 4],
+                        rgba + (size_t(sourceRow) * size_t(slot.width) + size_t(sourceColumn)) * 4, 4);
+        }
+    }
+    _texture->writePixels(slot.x - kRing, slot.y - kRing, cellWidth, slot.height + 2 * kRing, cell.data());
+}
+
+void TexturePage::release(const Slot& slot) {
+    const int top = slot.y - kRing;
+    for (Shelf& shelf : _shelves) {
+        if (shelf.y != top) {
+            continue;
+        }
+        shelf.freed.push_back(Cell{slot.x - kRing, slot.width + 2 * kRing});
+        break;
+    }
+    if (--_live == 0) {
+        _shelves.clear();
+    }
+}
+
+TexturePages* TexturePages::getInstance() {
+    // Kept to the end of the process: labels release their places when they go, whenever that is.
+    static auto* instance = new TexturePages();
+    return instance;
+}
+
+Texture2D* TexturePages::place(const uint8_t* rgba, int width, int height, TexturePage::Slot& out) {
+    for (const auto& page : _pages) {
+        if (page->place(rgba, width, height, out)) {
+            return page->getTexture();
+        }
+    }
+    int pageWidth = kPageSize;
+    int pageHeight = kPageSize;
+    while (pageWidth < width + 2 * kRing) {
+        pageWidth *= 2;
+    }
+    while (pageHeight < height + 2 * kRing) {
+        pageHeight *= 2;
+    }
+    _pages.push_back(std::make_unique<TexturePage>(pageWidth, pageHeight));
+    return _pages.back()->place(rgba, width, height, out) ? _pages.back()->getTexture() : nullptr;
+}
+
+void TexturePages::release(Texture2D* page, const TexturePage::Slot& slot) {
+    for (auto it = _pages.begin(); it != _pages.end(); ++it) {
+        if ((*it)->getTexture() != page) {
+            continue;
+        }
+        (*it)->release(slot);
+        // A page made for one big picture goes with it.
+        if ((*it)->isEmpty() && (page->getPixelsWide() > kPageSize || page->getPixelsHigh() > kPageSize)) {
+            _pages.erase(it);
+        }
+        return;
+    }
+}
+
+}  // namespace engine

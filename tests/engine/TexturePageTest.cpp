@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <iterator>
+#include <vector>
+
+#include "engine/textures/TexturePage.h"
+
+using engine::Texture2D;
+using engine::TexturePage;
+using engine::TexturePages;
+
+namespace {
+
+// A picture whose every pixel tells its position and which picture it is.
+std::vector<uint8_t> picture(int width, int height, uint8_t tag) {
+    std::vector<uint8_t> rgba(size_t(width) * size_t(height) * 4);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            uint8_t* p = &rgba[(size_t(y) * size_t(width) + size_t(x)) * 4];
+            p[0] = uint8_t(x);
+            p[1] = uint8_t(y);
+            p[2] = tag;
+            p[3] = 255;
+        }
+    }
+    return rgba;
+}
+
+const uint8_t* pixelAt(const Texture2D* page, int x, int y) {
+    return &page->getPixels()[(size_t(y) * size_t(page->getPixelsWide()) + size_t(x)) * 4];
+}
+
+// Every pixel of the picture and of its ring (the nearest edge pixel) as placed.
+void expectPlaced(const Texture2D* page, const TexturePage::Slot& slot, uint8_t tag) {
+    for (int y = -1; y <= slot.height; ++y) {
+        for (int x = -1; x <= slot.width; ++x) {
+            const uint8_t* p = pixelAt(page, slot.x + x, slot.y + y);
+            const int edgeX = std::clamp(x, 0, slot.width - 1);
+            const int edgeY = std::clamp(y, 0, slot.height - 1);
+            ASSERT_EQ(p[0], uint8_t(edgeX)) << "tag " << int(tag) << " at " << x << "," << y;
+            ASSERT_EQ(p[1], uint8_t(edgeY)) << "tag " << int(tag) << " at " << x << "," << y;
+            ASSERT_EQ(p[2], tag) << "tag " << int(tag) << " at " << x << "," << y;
+        }
+    }
+}
+
+bool overlap(const TexturePage::Slot& a, const TexturePage::Slot& b) {
+    // Rings included.
+    return a.x - 1 < b.x + b.width + 1 && b.x - 1 < a.x + a.width + 1 && a.y - 1 < b.y + b.height + 1 &&
+           b.y - 1 < a.y + a.height + 1;
+}
+
+TEST(TexturePageTest, PicturesLieApartWithTheirEdgesRepeatedAndAreReadBackExactly) {
+    TexturePage page(64, 64);
+    const struct {
+        int width;
+        int height;
+    } sizes[] = {{20, 10}, {20, 10}, {30, 6}, {8, 8}, {62, 12}, {5, 20}, {12, 9}};
+    std::vector<TexturePage::Slot> slots;
+    for (size_t i = 0; i < std::size(sizes); ++i) {
+        const std::vector<uint8_t> rgba = picture(sizes[i].width, sizes[i].height, uint8_t(i + 1));
+        TexturePage::Slot slot;
+        ASSERT_TRUE(page.place(rgba.data(), sizes[i].width, sizes[i].height, slot)) << i;
+        EXPECT_EQ(slot.width, sizes[i].width);
+        EXPECT_EQ(slot.height, sizes[i].height);
+        EXPECT_GE(slot.x, 1);
+        EXPECT_GE(slot.y, 1);
+        EXPECT_LE(slot.x + slot.width + 1, 64);
+        EXPECT_LE(slot.y + slot.height + 1, 64);
+        for (const TexturePage::Slot& other : slots) {
+            EXPECT_FALSE(overlap(slot, other)) << i;
+        }
+        slots.push_back(slot);
+    }
+    for (size_t i = 0; i < slots.size(); ++i) {
+        expectPlaced(page.getTexture(), slots[i], uint8_t(i + 1));
+    }
+    const std::vector<uint8_t> wide = picture(63, 4, 99);
+    TexturePage::Slot none;
+    EXPECT_FALSE(page.place(wide.data(), 63, 4, none)) << "no room for the ring";
+}
+
+TEST(TexturePageTest, AFreedPlaceIsTakenAgainAndAFullPageSaysSo) {
+    TexturePage page(32, 16);
+    const std::vector<uint8_t> small = picture(14, 14, 1);
+    TexturePage::Slot first;
+    TexturePage::Slot second;
+    ASSERT_TRUE(page.place(small.data(), 14, 14, first));
+    ASSERT_TRUE(page.place(small.data(), 14, 14, second));
+    TexturePage::Slot third;
+    EXPECT_FALSE(page.place(small.data(), 14, 14, third)) << "the page is full";
+
+    const uint32_t version = page.getTexture()->getVersion();
+    page.release(first);
+    const std::vector<uint8_t> other = picture(10, 12, 7);
+    ASSERT_TRUE(page.place(other.data(), 10, 12, third));
+    EXPECT_EQ(third.x, first.x);
+    EXPECT_EQ(third.y, first.y);
+    EXPECT_GT(page.getTexture()->getVersion(), version) << "the renderer must send the page again";
+    expectPlaced(page.getTexture(), third, 7);
+    expectPlaced(page.getTexture(), second, 1);
+
+    page.release(second);
+    page.release(third);
+    EXPECT_TRUE(page.isEmpty());
+    const std::vector<uint8_t> whole = picture(30, 14, 3);
+    EXPECT_TRUE(page.place(whole.data(), 30, 14, first)) << "an empty page is whole again";
+}
+
+TEST(TexturePageTest, APictureTooBigForASharedPageGetsOneOfItsOwnThatGoesWithIt) {
+    TexturePages* pages = TexturePages::getInstance();
+    const size_t before = pages->getPageCount();
+    const int big = TexturePages::kPageSize + 10;
+    const std::vector<uint8_t> rgba = picture(big, 4, 5);
+    TexturePage::Slot slot;
+    Texture2D* page = pages->place(rgba.data(), big, 4, slot);
+    ASSERT_NE(page, nullptr);
+    EXPECT_GE(page->getPixelsWide(), big + 2);
+    expectPlaced(page, slot, 5);
+    EXPECT_EQ(pages->getPageCount(), before + 1);
+    pages->release(page, slot);
+    EXPECT_EQ(pages->getPageCount(), before);
+}
+
+}  // namespace
