@@ -3,7 +3,8 @@
 
 Each drawing becomes the frame "<file stem>.png" at the drawing's own pixel size. The drawings are
 laid out on shelves, placed side by side into a single SVG document (their ids prefixed so that
-gradients of different drawings never collide) and rendered once with rsvg-convert.
+gradients of different drawings never collide) and rendered once with rsvg-convert; the sheet is
+stored premultiplied.
 """
 import argparse
 import os
@@ -11,6 +12,8 @@ import re
 import subprocess
 import sys
 import xml.etree.ElementTree as ET
+
+from premultiply_png import premultiply
 
 SVG_NS = "http://www.w3.org/2000/svg"
 XLINK_NS = "http://www.w3.org/1999/xlink"
@@ -137,6 +140,7 @@ def plist_text(frames, texture, size):
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--rsvg", default="rsvg-convert")
+    parser.add_argument("--convert", default="convert")
     parser.add_argument("--out", required=True, help="output path without extension")
     parser.add_argument("drawings", nargs="+")
     args = parser.parse_args()
@@ -169,9 +173,12 @@ def main():
 
     png = args.out + ".png"
     composite = args.out + ".sheet.svg"
+    drawn = args.out + ".drawn.png"
     ET.ElementTree(sheet).write(composite, encoding="utf-8", xml_declaration=True)
-    subprocess.run([args.rsvg, "--format=png", "-o", png, composite], check=True)
+    subprocess.run([args.rsvg, "--format=png", "-o", drawn, composite], check=True)
+    premultiply(args.convert, drawn, png)
     os.remove(composite)
+    os.remove(drawn)
     with open(args.out + ".plist", "w", encoding="utf-8") as out:
         out.write(plist_text(frames, os.path.basename(png), (width, height)))
 

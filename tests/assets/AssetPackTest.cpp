@@ -67,6 +67,20 @@ bool anyVisiblePixel(const engine::Texture2D& texture, const engine::Rect& rect)
     return false;
 }
 
+// Stored premultiplied, as the loader is told: no colour exceeds its alpha.
+bool storedPremultiplied(const engine::Texture2D& texture) {
+    if (!texture.isPremultiplied()) {
+        return false;
+    }
+    const std::vector<uint8_t>& pixels = texture.getPixels();
+    for (size_t i = 0; i < pixels.size(); i += 4) {
+        if (pixels[i] > pixels[i + 3] || pixels[i + 1] > pixels[i + 3] || pixels[i + 2] > pixels[i + 3]) {
+            return false;
+        }
+    }
+    return true;
+}
+
 TEST_F(AssetPackTest, EveryPictureDecodesAndShowsSomething) {
     for (const std::string& image : images()) {
         SCOPED_TRACE(image);
@@ -74,6 +88,7 @@ TEST_F(AssetPackTest, EveryPictureDecodesAndShowsSomething) {
         ASSERT_NE(texture, nullptr);
         const engine::Rect whole(0, 0, float(texture->getPixelsWide()), float(texture->getPixelsHigh()));
         EXPECT_TRUE(anyVisiblePixel(*texture, whole));
+        EXPECT_TRUE(storedPremultiplied(*texture));
     }
 }
 
@@ -84,6 +99,7 @@ TEST_F(AssetPackTest, EverySpriteFrameResolvesInItsOwnSheet) {
         ASSERT_TRUE(engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet.plist));
         const std::string texturePath = fullPath(sheet.texture);
         ASSERT_FALSE(texturePath.empty());
+        EXPECT_TRUE(storedPremultiplied(*engine::TextureCache::getInstance()->addImage(texturePath)));
         const engine::ValueMap plist = engine::FileUtils::getInstance()->getValueMapFromFile(sheet.plist);
         ASSERT_EQ(plist.count("frames"), 1u);
         EXPECT_EQ(plist.at("frames").asValueMap().size(), sheet.frames.size())

@@ -46,6 +46,30 @@ bool writePng(const std::string& path, int width, int height) {
     return ok;
 }
 
+uint32_t crc32Of(const std::string& bytes) {
+    uint32_t crc = 0xffffffffu;
+    for (const char c : bytes) {
+        crc ^= static_cast<uint8_t>(c);
+        for (int bit = 0; bit < 8; ++bit) {
+            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+        }
+    }
+    return ~crc;
+}
+
+std::string bigEndian(uint32_t value) {
+    return {char(value >> 24), char((value >> 16) & 0xff), char((value >> 8) & 0xff), char(value & 0xff)};
+}
+
+// Puts a text chunk right after the header of a PNG file, as the asset tools mark a picture.
+void insertTextChunk(const bvtest::ScratchDir& dir, const std::string& name,
+                     const std::string& keywordAndText) {
+    std::string png = dir.read(name);
+    const std::string body = "tEXt" + keywordAndText;
+    png.insert(8 + 8 + 13 + 4, bigEndian(uint32_t(keywordAndText.size())) + body + bigEndian(crc32Of(body)));
+    dir.write(name, png);
+}
+
 class TextureTest : public ::testing::Test {
 protected:
     void SetUp() override { FileUtils::getInstance()->setSearchPaths({dir.path()}); }
@@ -112,6 +136,33 @@ TEST_F(TextureTest, UploadTakesAFilesPixelsAndReadsThemAgainButCopiesPixelsMadeI
     ASSERT_TRUE(writePng(dir.path() + "b.png", 4, 4));
     EXPECT_FALSE(file->takePixels(again));
     EXPECT_EQ(log.take().size(), 1u);
+}
+
+TEST_F(TextureTest, OnlyAFileMarkedPremultipliedRightAfterItsHeaderIsTakenAsPremultiplied) {
+    const struct {
+        const char* name;
+        std::string chunk;  // none: the file as written
+        bool premultiplied;
+    } cases[] = {
+        {"plain.png", "", false},
+        {"marked.png", std::string("brickvale\0premultiplied", 23), true},
+        {"other text.png", std::string("Comment\0premultiplied", 21), false},
+        {"other value.png", std::string("brickvale\0straight", 18), false},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(writePng(dir.path() + c.name, 3, 2)) << c.name;
+        if (!c.chunk.empty()) {
+            insertTextChunk(dir, c.name, c.chunk);
+        }
+        const Texture2D::Decoded decoded = Texture2D::decodeFile(dir.path() + c.name);
+        ASSERT_TRUE(decoded.error.empty()) << c.name << ": " << decoded.error;
+        EXPECT_EQ(decoded.premultiplied, c.premultiplied) << c.name;
+        Texture2D* texture = textures()->addImage(c.name);
+        ASSERT_NE(texture, nullptr) << c.name;
+        EXPECT_EQ(texture->isPremultiplied(), c.premultiplied) << c.name;
+    }
+    RefPtr<Texture2D> made = Texture2D::createWithPixels(std::vector<uint8_t>(4, 9), 1, 1);
+    EXPECT_FALSE(made->isPremultiplied()) << "pixels made in memory are straight";
 }
 
 TEST_F(TextureTest, PrefetchedImagesArriveAsIfLoadedThenAndThere) {

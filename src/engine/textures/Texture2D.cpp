@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <cstdio>
 #include <cstring>
 
 #include "engine/base/Log.h"
@@ -9,8 +10,32 @@
 
 namespace engine {
 
+namespace {
+
+// The asset tools mark a PNG stored premultiplied with a text chunk right after its header.
+bool isMarkedPremultiplied(const std::string& fullPath) {
+    static const unsigned char kMarker[] =
+        "\x89PNG\r\n\x1a\n"
+        "\0\0\0\x0dIHDR";
+    static const char kText[] = "tEXtbrickvale\0premultiplied";
+    unsigned char head[8 + 8 + 13 + 4 + 4 + sizeof(kText) - 1];
+    std::FILE* file = std::fopen(fullPath.c_str(), "rb");
+    if (!file) {
+        return false;
+    }
+    const bool read = std::fread(head, 1, sizeof(head), file) == sizeof(head);
+    std::fclose(file);
+    const unsigned char* text = head + 8 + 8 + 13 + 4;
+    return read && std::memcmp(head, kMarker, sizeof(kMarker) - 1) == 0 && text[0] == 0 && text[1] == 0 &&
+           text[2] == 0 && text[3] == sizeof(kText) - 1 - 4 &&
+           std::memcmp(text + 4, kText, sizeof(kText) - 1) == 0;
+}
+
+}  // namespace
+
 Texture2D::Decoded Texture2D::decodeFile(const std::string& fullPath) {
     Decoded decoded;
+    decoded.premultiplied = isMarkedPremultiplied(fullPath);
     SDL_Surface* loaded = decodeImageFile(fullPath, decoded.error);
     if (!loaded) {
         return decoded;
@@ -41,6 +66,7 @@ Texture2D* Texture2D::createWithDecoded(const std::string& fullPath, Decoded dec
         return nullptr;
     }
     auto* texture = new Texture2D(fullPath, std::move(decoded.rgba), decoded.width, decoded.height);
+    texture->_premultiplied = decoded.premultiplied;
     texture->autorelease();
     return texture;
 }

@@ -18,6 +18,7 @@ public:
         std::vector<uint8_t> rgba;
         int width = 0;
         int height = 0;
+        bool premultiplied = false;  // colours already multiplied by alpha, as the pack stores them
         std::string error;
     };
     static Decoded decodeFile(const std::string& fullPath);
@@ -35,6 +36,8 @@ public:
     Size getContentSizeInPixels() const { return Size(float(_width), float(_height)); }
     // Empty once released.
     const std::vector<uint8_t>& getPixels() const { return _pixels; }
+    // Whether the colours are already multiplied by alpha (pictures of the asset pack).
+    bool isPremultiplied() const { return _premultiplied; }
     // The pixels for an upload into `out`. A texture made from a file gives them up (it holds none
     // afterwards) and decodes the file again if asked once more; pixels made in memory are copied.
     bool takePixels(std::vector<uint8_t>& out);
@@ -53,6 +56,7 @@ private:
     int _width = 0;
     int _height = 0;
     uint32_t _version = 0;
+    bool _premultiplied = false;
 };
 
 }  // namespace engine

@@ -419,8 +419,9 @@ void GLRenderer::upload(Texture2D* texture, TextureEntry& entry) {
     } else {
         glBindTexture(GL_TEXTURE_2D, entry.name);
     }
-    // Premultiplied, so that filtering between an edge pixel and a transparent one leaves no dark fringe.
-    for (size_t i = 0; i < pixels.size(); i += 4) {
+    // Premultiplied, so that filtering between an edge pixel and a transparent one leaves no dark fringe;
+    // the asset pack stores its pictures so already.
+    for (size_t i = 0; !texture->isPremultiplied() && i < pixels.size(); i += 4) {
         const unsigned alpha = pixels[i + 3];
         for (size_t c = 0; c < 3; ++c) {
             pixels[i + c] = static_cast<uint8_t>((pixels[i + c] * alpha + 127) / 255);
