@@ -133,7 +133,6 @@ void Label::releaseSlot() {
 void Label::rasterise(float pixelsPerUnit) {
     _textureStale = false;
     _textureScale = pixelsPerUnit;
-    _texture.reset();
     if (_layout.lines.empty()) {
         releaseSlot();
         return;
@@ -165,7 +164,6 @@ void Label::rasterise(float pixelsPerUnit) {
     if (page) {
         _page = page;
         _slot = slot;
-        _texture = Texture2D::createWithPixels(std::move(bitmap.rgba), bitmap.width, bitmap.height);
     }
 }
 

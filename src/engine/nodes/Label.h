@@ -60,9 +60,8 @@ public:
 
     // The measured text before any fixed dimensions apply.
     const TextLayout& getTextLayout() const { return _layout; }
-    // The rasterised text as last drawn (null before the first draw or for empty text).
-    Texture2D* getTexture() const { return _texture.get(); }
-    // The shared page the text is drawn from, and where it lies there.
+    // The shared page the rasterised text is drawn from (null before the first draw or for empty
+    // text), and where it lies there; each rasterisation takes a new place.
     Texture2D* getPage() const { return _page.get(); }
     const TexturePage::Slot& getSlot() const { return _slot; }
 
@@ -89,7 +88,6 @@ private:
     int _outlineSize = 0;
 
     TextLayout _layout;
-    RefPtr<Texture2D> _texture;
     RefPtr<Texture2D> _page;
     TexturePage::Slot _slot;
     bool _textureStale = true;

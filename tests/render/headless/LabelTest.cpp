@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/nodes/Label.h"
 #include "engine/renderer/HeadlessRenderer.h"
@@ -34,13 +35,27 @@ protected:
     HeadlessRenderer renderer;
 };
 
+struct Place {
+    const Texture2D* page;
+    TexturePage::Slot slot;
+};
+
+Place placeOf(const Label* label) {
+    return {label->getPage(), label->getSlot()};
+}
+
+bool samePlace(const Place& a, const Place& b) {
+    return a.page == b.page && a.slot.x == b.slot.x && a.slot.y == b.slot.y && a.slot.width == b.slot.width &&
+           a.slot.height == b.slot.height;
+}
+
 TEST_F(LabelTest, TextIsRasterisedAgainOnlyWhenItsLookChanges) {
     Label* label = Label::createWithTTF("Score", kFont, 32);
     ASSERT_NE(label, nullptr);
     drawAlone(label);
-    RefPtr<Texture2D> previous = label->getTexture();
-    ASSERT_TRUE(previous);
-    EXPECT_GT(previous->getPixelsWide(), 0);
+    ASSERT_TRUE(label->getPage());
+    EXPECT_GT(label->getSlot().width, 0);
+    Place previous = placeOf(label);
 
     struct Case {
         const char* name;
@@ -66,29 +81,32 @@ TEST_F(LabelTest, TextIsRasterisedAgainOnlyWhenItsLookChanges) {
         c.change(label);
         drawAlone(label);
         drawAlone(label);  // a second frame never renders again
-        ASSERT_TRUE(label->getTexture()) << c.name;
-        EXPECT_EQ(label->getTexture() != previous.get(), c.rerenders) << c.name;
-        previous = label->getTexture();
+        ASSERT_TRUE(label->getPage()) << c.name;
+        EXPECT_EQ(!samePlace(placeOf(label), previous), c.rerenders) << c.name;
+        previous = placeOf(label);
     }
 }
 
-// Whether the label's place in its page holds the label's own pixels.
-bool pageHoldsText(const Label* label) {
+// The pixels of a label's place in its page.
+std::vector<uint8_t> shownText(const Label* label) {
     const Texture2D* page = label->getPage();
-    const Texture2D* own = label->getTexture();
     const TexturePage::Slot& slot = label->getSlot();
-    if (!page || !own || own->getPixelsWide() != slot.width || own->getPixelsHigh() != slot.height) {
-        return false;
-    }
-    for (int y = 0; y < slot.height; ++y) {
-        const uint8_t* shown =
+    std::vector<uint8_t> pixels;
+    for (int y = 0; page && y < slot.height; ++y) {
+        const uint8_t* row =
             &page->getPixels()[(size_t(slot.y + y) * size_t(page->getPixelsWide()) + size_t(slot.x)) * 4];
-        const uint8_t* text = &own->getPixels()[size_t(y) * size_t(slot.width) * 4];
-        if (!std::equal(text, text + size_t(slot.width) * 4, shown)) {
-            return false;
+        pixels.insert(pixels.end(), row, row + size_t(slot.width) * 4);
+    }
+    return pixels;
+}
+
+bool anyInk(const std::vector<uint8_t>& rgba) {
+    for (size_t i = 3; i < rgba.size(); i += 4) {
+        if (rgba[i] > 0) {
+            return true;
         }
     }
-    return true;
+    return false;
 }
 
 TEST_F(LabelTest, LabelsShareAPageAndDrawInOneCallWhileEachChangeOfTextShowsInTheFrame) {
@@ -108,17 +126,20 @@ TEST_F(LabelTest, LabelsShareAPageAndDrawInOneCallWhileEachChangeOfTextShowsInTh
     EXPECT_EQ(points->getPage(), score->getPage());
     EXPECT_EQ(next->getPage(), score->getPage());
     for (const Label* label : {score, points, next}) {
-        EXPECT_TRUE(pageHoldsText(label));
+        EXPECT_TRUE(anyInk(shownText(label)));
     }
+    const std::vector<uint8_t> scoreText = shownText(score);
+    const std::vector<uint8_t> pointsText = shownText(points);
 
     // Text of the same size: the quad stays in place, but it samples a new place of the page.
     const TexturePage::Slot before = points->getSlot();
-    points->setString("12850");
+    points->setTextColor(Color4B(255, 0, 0, 255));
     renderer.renderScene(parent.get());
     EXPECT_TRUE(renderer.lastFrameChanged());
     EXPECT_FALSE(points->getSlot().x == before.x && points->getSlot().y == before.y);
-    EXPECT_TRUE(pageHoldsText(points));
-    EXPECT_TRUE(pageHoldsText(score)) << "a neighbour's text is left as it was";
+    EXPECT_NE(shownText(points), pointsText);
+    EXPECT_TRUE(anyInk(shownText(points)));
+    EXPECT_EQ(shownText(score), scoreText) << "a neighbour's text is left as it was";
     renderer.renderScene(parent.get());
     EXPECT_FALSE(renderer.lastFrameChanged());
 
@@ -132,7 +153,8 @@ TEST_F(LabelTest, LabelsShareAPageAndDrawInOneCallWhileEachChangeOfTextShowsInTh
     const TexturePage::Slot& taken = again->getSlot();
     EXPECT_TRUE((taken.x == freed.x && taken.y == freed.y) || (taken.x == before.x && taken.y == before.y))
         << taken.x << "," << taken.y;
-    EXPECT_TRUE(pageHoldsText(again));
+    EXPECT_TRUE(anyInk(shownText(again)));
+    EXPECT_EQ(shownText(score), scoreText);
 }
 
 TEST_F(LabelTest, ContentSizeFollowsTheMeasuredTextOrTheFixedBox) {
@@ -174,8 +196,8 @@ TEST_F(LabelTest, ContentSizeFollowsTheMeasuredTextOrTheFixedBox) {
 TEST_F(LabelTest, TextSitsInItsBoxAsTheAlignmentsSay) {
     Label* label = Label::createWithTTF("Hi", kFont, 24, Size(200, 100));
     drawAlone(label);
-    const auto w = static_cast<float>(label->getTexture()->getPixelsWide());
-    const auto h = static_cast<float>(label->getTexture()->getPixelsHigh());
+    const auto w = static_cast<float>(label->getSlot().width);
+    const auto h = static_cast<float>(label->getSlot().height);
     struct Case {
         TextHAlignment h;
         TextVAlignment v;
@@ -206,7 +228,7 @@ TEST_F(LabelTest, TextIsRasterisedAtTheScreensDensityAndShownAtItsDesignSize) {
     Label* label = Label::createWithTTF("Best record", kFont, 30);
     const Size design = label->getContentSize();
     DenseRenderer dense;
-    RefPtr<Texture2D> previous;
+    Place previous{};
     float previousDensity = 0;
     for (const float density : {1.0f, 2.0f, 2.0f, 0.6f}) {
         dense.density = density;
@@ -214,19 +236,17 @@ TEST_F(LabelTest, TextIsRasterisedAtTheScreensDensityAndShownAtItsDesignSize) {
         label->draw(dense, makeIdentity(), 0);
         dense.endFrame();
         ASSERT_EQ(dense.getQuads().size(), 1u) << density;
-        Texture2D* texture = label->getTexture();
-        // The texture has the shown size in pixels; the quad keeps the design size.
-        EXPECT_NEAR(texture->getPixelsWide(), design.width * density, 2 + design.width * density * 0.05f)
-            << density;
-        EXPECT_NEAR(texture->getPixelsHigh(), design.height * density, 2 + design.height * density * 0.05f)
-            << density;
+        const TexturePage::Slot texture = label->getSlot();
+        // The text has the shown size in pixels; the quad keeps the design size.
+        EXPECT_NEAR(texture.width, design.width * density, 2 + design.width * density * 0.05f) << density;
+        EXPECT_NEAR(texture.height, design.height * density, 2 + design.height * density * 0.05f) << density;
         const Quad& quad = dense.getQuads()[0];
         EXPECT_NEAR(quad.corners[3].x - quad.corners[0].x, design.width, 2 + design.width * 0.05f) << density;
         EXPECT_NEAR(quad.corners[3].y - quad.corners[0].y, design.height, 2 + design.height * 0.05f)
             << density;
-        EXPECT_EQ(texture == previous.get(), density == previousDensity)
+        EXPECT_EQ(samePlace(placeOf(label), previous), density == previousDensity)
             << density << ": rasterised again only when the density changes";
-        previous = texture;
+        previous = placeOf(label);
         previousDensity = density;
         EXPECT_TRUE(label->getContentSize() == design) << density;
     }
