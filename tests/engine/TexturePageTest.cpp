@@ -5,6 +5,7 @@
 #include <iterator>
 #include <vector>
 
+#include "engine/base/Ref.h"
 #include "engine/textures/TexturePage.h"
 
 using engine::Texture2D;
@@ -52,7 +53,13 @@ bool overlap(const TexturePage::Slot& a, const TexturePage::Slot& b) {
            b.y - 1 < a.y + a.height + 1;
 }
 
-TEST(TexturePageTest, PicturesLieApartWithTheirEdgesRepeatedAndAreReadBackExactly) {
+// Pages make their textures unowned, and without a director nothing else drains the pool.
+class TexturePageTest : public ::testing::Test {
+protected:
+    void TearDown() override { engine::AutoreleasePool::getInstance().drain(); }
+};
+
+TEST_F(TexturePageTest, PicturesLieApartWithTheirEdgesRepeatedAndAreReadBackExactly) {
     TexturePage page(64, 64);
     const struct {
         int width;
@@ -82,7 +89,7 @@ TEST(TexturePageTest, PicturesLieApartWithTheirEdgesRepeatedAndAreReadBackExactl
     EXPECT_FALSE(page.place(wide.data(), 63, 4, none)) << "no room for the ring";
 }
 
-TEST(TexturePageTest, AFreedPlaceIsTakenAgainAndAFullPageSaysSo) {
+TEST_F(TexturePageTest, AFreedPlaceIsTakenAgainAndAFullPageSaysSo) {
     TexturePage page(32, 16);
     const std::vector<uint8_t> small = picture(14, 14, 1);
     TexturePage::Slot first;
@@ -109,7 +116,7 @@ TEST(TexturePageTest, AFreedPlaceIsTakenAgainAndAFullPageSaysSo) {
     EXPECT_TRUE(page.place(whole.data(), 30, 14, first)) << "an empty page is whole again";
 }
 
-TEST(TexturePageTest, APictureTooBigForASharedPageGetsOneOfItsOwnThatGoesWithIt) {
+TEST_F(TexturePageTest, APictureTooBigForASharedPageGetsOneOfItsOwnThatGoesWithIt) {
     TexturePages* pages = TexturePages::getInstance();
     const size_t before = pages->getPageCount();
     const int big = TexturePages::kPageSize + 10;
