@@ -15,6 +15,20 @@ namespace {
 
 constexpr int kRewardTagWaiting = RHAdManager::kReviveRewardTag;  // a revive advertisement awaits its answer
 
+engine::InputEvent touch(engine::InputEvent::Kind kind, float x, float y) {
+    engine::InputEvent input;
+    input.kind = kind;
+    input.location = engine::Vec2(x, y);
+    return input;
+}
+
+engine::InputEvent key(engine::InputEvent::Kind kind, engine::KeyCode code) {
+    engine::InputEvent input;
+    input.kind = kind;
+    input.key = code;
+    return input;
+}
+
 }  // namespace
 
 std::string describe(const SoakInput& input) {
@@ -205,23 +219,33 @@ void SoakPlayer::apply(const SoakInput& input) {
         case SoakInput::Kind::Wait:
             break;
         case SoakInput::Kind::Tap:
-            harness.tap(input.x, input.y);
+            _world.deliver(touch(engine::InputEvent::Kind::TOUCH_BEGAN, input.x, input.y));
+            harness.frame();
+            _world.deliver(touch(engine::InputEvent::Kind::TOUCH_ENDED, input.x, input.y));
             break;
         case SoakInput::Kind::Swipe:
-            harness.touchDown(input.x, input.y);
+            _world.deliver(touch(engine::InputEvent::Kind::TOUCH_BEGAN, input.x, input.y));
             harness.frame();
-            harness.touchMove(input.x + input.dx / 2, input.y + input.dy / 2);
+            _world.deliver(
+                touch(engine::InputEvent::Kind::TOUCH_MOVED, input.x + input.dx / 2, input.y + input.dy / 2));
             harness.frame();
-            harness.touchUp(input.x + input.dx, input.y + input.dy);
+            _world.deliver(
+                touch(engine::InputEvent::Kind::TOUCH_ENDED, input.x + input.dx, input.y + input.dy));
             break;
         case SoakInput::Kind::Back:
-            harness.back();
+            _world.deliver(key(engine::InputEvent::Kind::KEY_PRESSED, engine::KeyCode::BACK));
+            harness.frame();
+            _world.deliver(key(engine::InputEvent::Kind::KEY_RELEASED, engine::KeyCode::BACK));
             break;
         case SoakInput::Kind::AdReady:
-            Java_com_pelorin_shelfkit_PlatformHandler_rewardAdReady(nullptr, nullptr, input.flag);
+            _world.callJava([flag = input.flag] {
+                Java_com_pelorin_shelfkit_PlatformHandler_rewardAdReady(nullptr, nullptr, flag);
+            });
             break;
         case SoakInput::Kind::AdAnswer:
-            Java_com_pelorin_shelfkit_PlatformHandler_rewardAdHandle(nullptr, nullptr, input.flag);
+            _world.callJava([flag = input.flag] {
+                Java_com_pelorin_shelfkit_PlatformHandler_rewardAdHandle(nullptr, nullptr, flag);
+            });
             break;
     }
 }

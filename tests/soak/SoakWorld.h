@@ -1,10 +1,15 @@
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/AppDelegate.h"
+#include "app/session/Session.h"
+#include "engine/base/Ref.h"
 #include "engine/base/Types.h"
+#include "engine/events/InputEvent.h"
 #include "engine/testing/Harness.h"
 
 class GameBoard;
@@ -17,14 +22,24 @@ class Scene;
 
 // The whole application launched in the headless harness on a tall screen (the button row shows),
 // with what the soak player needs to find on screen. Every game singleton is released when it dies.
+// The run is recorded to `recordPath` as play goes on; the file is removed at the end unless
+// endRecording() kept it.
 class SoakWorld {
 public:
-    SoakWorld();
+    SoakWorld(unsigned seed, const std::string& recordPath);
     ~SoakWorld();
     SoakWorld(const SoakWorld&) = delete;
     SoakWorld& operator=(const SoakWorld&) = delete;
 
     engine::testing::Harness& harness() { return _harness; }
+
+    // Given as the program's own platform gives them, so the recording holds them where a replay
+    // gives them back: an input in the next frame's input pump, a call of the Java side in its
+    // pump, the first timer of the next frame.
+    void deliver(const engine::InputEvent& input);
+    void callJava(std::function<void()> call);
+    // Ends the recording on the session line, which goes to stdout, and keeps the file.
+    void endRecording();
 
     static engine::Scene* scene();
     static engine::Size window();
@@ -38,5 +53,11 @@ public:
 
 private:
     engine::testing::Harness _harness;
+    std::string _recordPath;
+    bool _keepRecording = false;
+    std::unique_ptr<app::session::Session> _session;
+    std::vector<engine::InputEvent>* _pendingInput = nullptr;  // owned by the backend
+    std::vector<std::function<void()>> _pendingJavaCalls;
+    engine::RefPtr<engine::Ref> _javaPump;
     AppDelegate _app;
 };

@@ -1,10 +1,13 @@
 // brickvale_soak: plays complete games in the headless harness with a seeded random player and
 // checks the game's invariants after every frame.
 //
-//   brickvale_soak [--games N] [--seed S]
+//   brickvale_soak [--games N] [--seed S] [--record-failures DIR] [--break-at-frame F]
 //
 // The last line is "soak: N games, P pieces, R rows, rss A MB -> B MB" (A after the first game, B
-// at the end). A broken invariant ends the run with exit status 1, naming the seed and the game.
+// at the end). A broken invariant ends the run with exit status 1, naming the seed and the game,
+// and keeps the run's recording, "soak-seed-S.rec" in DIR (default: the current folder), with the
+// session line it ended on printed to stdout; the program replays it to the same board.
+// --break-at-frame treats that frame as broken, to see the failure path itself work.
 #include <unistd.h>
 
 #include <cstdio>
@@ -33,18 +36,27 @@ double residentMegabytes() {
 int main(int argc, char** argv) {
     long games = 20;
     unsigned seed = 1;
+    std::string recordDir = ".";
+    long long breakAtFrame = 0;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (std::strcmp(argv[i], "--games") == 0) {
             games = std::strtol(argv[i + 1], nullptr, 10);
         } else if (std::strcmp(argv[i], "--seed") == 0) {
             seed = unsigned(std::strtoul(argv[i + 1], nullptr, 10));
+        } else if (std::strcmp(argv[i], "--record-failures") == 0) {
+            recordDir = argv[i + 1];
+        } else if (std::strcmp(argv[i], "--break-at-frame") == 0) {
+            breakAtFrame = std::strtoll(argv[i + 1], nullptr, 10);
         } else {
-            std::fprintf(stderr, "usage: %s [--games N] [--seed S]\n", argv[0]);
+            std::fprintf(stderr,
+                         "usage: %s [--games N] [--seed S] [--record-failures DIR] [--break-at-frame F]\n",
+                         argv[0]);
             return 2;
         }
     }
     RHRandom::fixSeed(seed);  // the order and colours of the pieces, at every menu visit too
-    SoakWorld world;
+    const std::string recording = recordDir + "/soak-seed-" + std::to_string(seed) + ".rec";
+    SoakWorld world(seed, recording);
     SoakPlayer player(world, seed);
     SoakChecks checks;
     double rssFirst = 0;
@@ -56,13 +68,19 @@ int main(int argc, char** argv) {
         for (int f = 0; f < input.frames; ++f) {
             world.harness().frame();
             ++frames;
-            const std::string broken = checks.check();
+            std::string broken = checks.check();
+            if (broken.empty() && frames == breakAtFrame) {
+                broken = "frame " + std::to_string(frames) + " treated as broken (--break-at-frame)";
+            }
             if (!broken.empty()) {
+                world.endRecording();
                 std::fprintf(stderr,
                              "soak: broken invariant in game %ld of seed %u, frame %lld after \"%s\": %s\n"
+                             "soak: the run up to here is recorded in %s; replay it with: %s --replay %s\n"
                              "soak: reproduce with: %s --games %ld --seed %u\n",
-                             played + 1, seed, frames, describe(input).c_str(), broken.c_str(), argv[0],
-                             played + 1, seed);
+                             played + 1, seed, frames, describe(input).c_str(), broken.c_str(),
+                             recording.c_str(), BRICKVALE_PROGRAM, recording.c_str(), argv[0], played + 1,
+                             seed);
                 return 1;
             }
             if (checks.gameEnded()) {
