@@ -17,6 +17,7 @@
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
+#include "engine/textures/TextureCache.h"
 #if BRICKVALE_WITH_JAVA
 #include "platform/JavaSide.h"
 #endif
@@ -59,6 +60,13 @@ engine::RefPtr<JavaSidePump> startJavaSide(const std::string& classpath, engine:
     return pump;
 }
 #endif
+
+// A start given up once the first screen's images are decoding: the decoders finish before the
+// program goes, so none is left running while it ends.
+void abandonStart() {
+    engine::Director::destroyInstance();
+    engine::TextureCache::destroyInstance();
+}
 
 int fail(const std::string& message) {
     std::fprintf(stderr, "%s: %s\n", kProgram, message.c_str());
@@ -124,7 +132,7 @@ int main(int argc, char** argv) {
             const std::string message =
                 app::windowFailureMessage(backend->getFailure(), backend->getFailureDetail(), argv[0]);
             backend.reset();
-            engine::Director::destroyInstance();
+            abandonStart();
             std::fprintf(stderr, "%s: %s", kProgram, message.c_str());
             return 1;
         }
@@ -132,7 +140,7 @@ int main(int argc, char** argv) {
         if (const char* mappings = std::getenv(engine::sdl::SdlController::kMappingsVariable);
             mappings != nullptr && !backend->addControllerMappingsFromFile(mappings, mappingError)) {
             backend.reset();
-            engine::Director::destroyInstance();
+            abandonStart();
             return fail(mappingError);
         }
         backend->setCapturingFrames(!options.screenshotPath.empty());
@@ -145,7 +153,7 @@ int main(int argc, char** argv) {
         std::string error;
         if (!session->begin(error)) {
             session.reset();
-            engine::Director::destroyInstance();
+            abandonStart();
             return fail(error);
         }
     }
