@@ -5,6 +5,16 @@ Each drawing becomes the frame "<file stem>.png" at the drawing's own pixel size
 laid out on shelves, placed side by side into a single SVG document (their ids prefixed so that
 gradients of different drawings never collide) and rendered once with rsvg-convert; the sheet is
 stored premultiplied.
+
+With --page, one texture holds several sheets (each keeps its own plist), stand-alone pictures and
+spare room for text the game renders, so that what is drawn from them batches into one draw call:
+
+  pack_sheet.py --page res/page_main --index res/page_main.index.plist \
+      --sheet res/stackora sheets/stackora/*.svg --sheet res/common_btns ... \
+      --image particles/brick_chip.png images/particles/brick_chip.svg --spare 512x512
+
+A stand-alone picture is drawn whole with its edges clamped, so it gets a ring of its own edge pixels
+repeated; the index names where each picture and the spare room lie.
 """
 import argparse
 import os
@@ -55,32 +65,33 @@ def prefix_ids(root, prefix):
             el.text = pattern.sub(lambda m: f"url(#{prefix}{m.group(1)})", el.text)
 
 
-def shelf_pack(sizes, width):
+def shelf_pack(sizes, width, margins):
     """Places boxes (tallest first) left to right on shelves of the given width."""
     order = sorted(range(len(sizes)), key=lambda i: (-sizes[i][1], -sizes[i][0], i))
     places = [None] * len(sizes)
     x = y = shelf = 0
     used_width = 0
     for i in order:
-        w, h = sizes[i][0] + 2 * PADDING, sizes[i][1] + 2 * PADDING
+        w, h = sizes[i][0] + 2 * margins[i], sizes[i][1] + 2 * margins[i]
         if w > width:
             return None
         if x + w > width:
             y += shelf
             x = shelf = 0
-        places[i] = (x + PADDING, y + PADDING)
+        places[i] = (x + margins[i], y + margins[i])
         x += w
         used_width = max(used_width, x)
         shelf = max(shelf, h)
     return places, used_width, y + shelf
 
 
-def best_layout(sizes):
-    widest = max(w for w, _ in sizes) + 2 * PADDING
-    total = sum((w + 2 * PADDING) * (h + 2 * PADDING) for w, h in sizes)
+def best_layout(sizes, margins=None):
+    margins = margins or [PADDING] * len(sizes)
+    widest = max(w + 2 * m for (w, _), m in zip(sizes, margins))
+    total = sum((w + 2 * m) * (h + 2 * m) for (w, h), m in zip(sizes, margins))
     best = None
     for width in range(widest, 4097, 8):
-        result = shelf_pack(sizes, width)
+        result = shelf_pack(sizes, width, margins)
         if result is None:
             continue
         places, w, h = result
@@ -137,29 +148,16 @@ def plist_text(frames, texture, size):
     return "\n".join(lines)
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__)
-    parser.add_argument("--rsvg", default="rsvg-convert")
-    parser.add_argument("--convert", default="convert")
-    parser.add_argument("--out", required=True, help="output path without extension")
-    parser.add_argument("drawings", nargs="+")
-    args = parser.parse_args()
+def read_drawing(path):
+    root = ET.parse(path).getroot()
+    return root, pixel_size(root, path)
 
-    names, roots, sizes = [], [], []
-    for path in args.drawings:
-        name = os.path.splitext(os.path.basename(path))[0] + ".png"
-        if name in names:
-            sys.exit(f"two drawings make the frame {name}")
-        root = ET.parse(path).getroot()
-        names.append(name)
-        roots.append(root)
-        sizes.append(pixel_size(root, path))
 
-    places, width, height = best_layout(sizes)
+def render(args, out, width, height, drawings):
+    """Renders (root, (w, h), (x, y)) drawings into one PNG of straight colours; returns its path."""
     sheet = ET.Element(f"{{{SVG_NS}}}svg", width=str(width), height=str(height),
                        viewBox=f"0 0 {width} {height}")
-    frames = {}
-    for index, (name, root, (w, h), (x, y)) in enumerate(zip(names, roots, sizes, places)):
+    for index, (root, (w, h), (x, y)) in enumerate(drawings):
         prefix_ids(root, f"f{index}_")
         if root.get("viewBox") is None:
             root.set("viewBox", f"0 0 {w} {h}")
@@ -169,15 +167,187 @@ def main():
         root.set("height", str(h))
         root.set("overflow", "hidden")
         sheet.append(root)
-        frames[name] = (x, y, w, h)
-
-    png = args.out + ".png"
-    composite = args.out + ".sheet.svg"
-    drawn = args.out + ".drawn.png"
+    composite = out + ".sheet.svg"
+    drawn = out + ".drawn.png"
     ET.ElementTree(sheet).write(composite, encoding="utf-8", xml_declaration=True)
     subprocess.run([args.rsvg, "--format=png", "-o", drawn, composite], check=True)
-    premultiply(args.convert, drawn, png)
     os.remove(composite)
+    return drawn
+
+
+def raw_pixels(convert, png, width, height):
+    raw = bytearray(subprocess.run([convert, png, "-depth", "8", "RGBA:-"], check=True,
+                                   stdout=subprocess.PIPE).stdout)
+    if len(raw) != width * height * 4:
+        sys.exit(f"{png}: expected {width}x{height} pixels")
+    return raw
+
+
+def paste_pictures(args, png, width, height, pictures):
+    """Pastes every (x, y, w, h, drawing) picture into the PNG, drawn on its own exactly as its own
+    file is (filters of a drawing may depend on where it lies), with a one-pixel ring repeating its
+    edge pixels."""
+    raw = raw_pixels(args.convert, png, width, height)
+    stride = width * 4
+
+    def at(x, y):
+        return y * stride + x * 4
+
+    for x, y, w, h, drawing in pictures:
+        own = png + ".picture.png"
+        subprocess.run([args.rsvg, "--format=png", "-o", own, drawing], check=True)
+        pixels = raw_pixels(args.convert, own, w, h)
+        os.remove(own)
+        for row in range(h):
+            raw[at(x, y + row):at(x + w, y + row)] = pixels[row * w * 4:(row + 1) * w * 4]
+        for row in range(y, y + h):
+            raw[at(x - 1, row):at(x, row)] = raw[at(x, row):at(x + 1, row)]
+            raw[at(x + w, row):at(x + w + 1, row)] = raw[at(x + w - 1, row):at(x + w, row)]
+        raw[at(x - 1, y - 1):at(x + w + 1, y - 1)] = raw[at(x - 1, y):at(x + w + 1, y)]
+        raw[at(x - 1, y + h):at(x + w + 1, y + h)] = raw[at(x - 1, y + h - 1):at(x + w + 1, y + h - 1)]
+    subprocess.run([args.convert, "-size", f"{width}x{height}", "-depth", "8", "RGBA:-", "PNG32:" + png],
+                   input=bytes(raw), check=True)
+
+
+def rect_text(x, y, w, h):
+    return f"{{{{{x},{y}}},{{{w},{h}}}}}"
+
+
+def index_text(pages):
+    """pages: (texture relative to the index, {image name: rect}, [spare rects], [aliases])."""
+    lines = [
+        '<?xml version="1.0" encoding="UTF-8"?>',
+        '<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" '
+        '"http://www.apple.com/DTDs/PropertyList-1.0.dtd">',
+        '<plist version="1.0">',
+        "<dict>",
+    ]
+    for texture, images, spares, aliases in pages:
+        lines += [f"    <key>{texture}</key>", "    <dict>", "        <key>images</key>", "        <dict>"]
+        for name, rect in sorted(images.items()):
+            lines += [f"            <key>{name}</key>", f"            <string>{rect_text(*rect)}</string>"]
+        lines += ["        </dict>", "        <key>spare</key>", "        <array>"]
+        lines += [f"            <string>{rect_text(*rect)}</string>" for rect in spares]
+        lines += ["        </array>", "        <key>aliases</key>", "        <array>"]
+        lines += [f"            <string>{alias}</string>" for alias in aliases]
+        lines += ["        </array>", "    </dict>"]
+    lines += ["</dict>", "</plist>", ""]
+    return "\n".join(lines)
+
+
+def parse_page(argv):
+    """--sheet OUT drawings... | --image NAME drawing | --spare WxH, in any order."""
+    sheets, images, spares = [], [], []
+    i = 0
+    while i < len(argv):
+        flag = argv[i]
+        if flag == "--sheet" and i + 1 < len(argv):
+            drawings = []
+            i += 2
+            while i < len(argv) and not argv[i].startswith("--"):
+                drawings.append(argv[i])
+                i += 1
+            sheets.append((argv[i - len(drawings) - 1], drawings))
+        elif flag == "--image" and i + 2 < len(argv):
+            images.append((argv[i + 1], argv[i + 2]))
+            i += 3
+        elif flag == "--spare" and i + 1 < len(argv):
+            match = re.fullmatch(r"(\d+)x(\d+)", argv[i + 1])
+            if not match:
+                sys.exit(f"--spare wants WxH, got {argv[i + 1]!r}")
+            spares.append((int(match.group(1)), int(match.group(2))))
+            i += 2
+        else:
+            sys.exit(f"unexpected {flag!r}")
+    return sheets, images, spares
+
+
+def pack_page(args, out, rest):
+    """Renders one page; returns its texture file, placed pictures and spare rectangles."""
+    sheets, images, spares = parse_page(rest)
+    boxes = []  # (kind, owner, name, root, size, margin)
+    for sheet, drawings in sheets:
+        seen = set()
+        for path in drawings:
+            name = os.path.splitext(os.path.basename(path))[0] + ".png"
+            if name in seen:
+                sys.exit(f"two drawings make the frame {name}")
+            seen.add(name)
+            root, size = read_drawing(path)
+            boxes.append(("frame", sheet, name, root, size, PADDING))
+    for name, path in images:
+        root, size = read_drawing(path)
+        boxes.append(("image", None, name, path, size, 1))
+    for w, h in spares:
+        boxes.append(("spare", None, None, None, (w, h), 0))
+    places, width, height = best_layout([b[4] for b in boxes], [b[5] for b in boxes])
+    drawings = [(b[3], b[4], p) for b, p in zip(boxes, places) if b[0] == "frame"]
+    drawn = render(args, out, width, height, drawings)
+    pictures = [(p[0], p[1], b[4][0], b[4][1], b[3]) for b, p in zip(boxes, places) if b[0] == "image"]
+    if pictures:
+        paste_pictures(args, drawn, width, height, pictures)
+    png = out + ".png"
+    premultiply(args.convert, drawn, png)
+    os.remove(drawn)
+    frames = {sheet: {} for sheet, _ in sheets}
+    placed_images, spare_rects = {}, []
+    for (kind, owner, name, _, (w, h), _), (x, y) in zip(boxes, places):
+        if kind == "frame":
+            frames[owner][name] = (x, y, w, h)
+        elif kind == "image":
+            placed_images[name] = (x, y, w, h)
+        else:
+            spare_rects.append((x, y, w, h))
+    for sheet, owned in frames.items():
+        texture = os.path.relpath(png, os.path.dirname(sheet) or ".")
+        with open(sheet + ".plist", "w", encoding="utf-8") as f:
+            f.write(plist_text(owned, texture, (width, height)))
+    # A sheet's own texture name stands for the page, so that asking for it finds the page.
+    aliases = [sheet + ".png" for sheet in frames if sheet + ".png" != png]
+    return png, placed_images, spare_rects, aliases
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--rsvg", default="rsvg-convert")
+    parser.add_argument("--convert", default="convert")
+    parser.add_argument("--out", help="a single sheet: output path without extension")
+    parser.add_argument("--index", help="shared pages follow, each after --page OUT; the index is written here")
+    args, rest = parser.parse_known_args()
+    if args.index:
+        if not rest or rest[0] != "--page":
+            sys.exit("--index needs pages: --page OUT ...")
+        starts = [i for i, a in enumerate(rest) if a == "--page"] + [len(rest)]
+        pages = []
+        for begin, end in zip(starts, starts[1:]):
+            if begin + 1 >= end:
+                sys.exit("--page needs an output path")
+            png, images, spares, aliases = pack_page(args, rest[begin + 1], rest[begin + 2:end])
+            folder = os.path.dirname(args.index) or "."
+            pages.append((os.path.relpath(png, folder), images, spares,
+                          [os.path.relpath(alias, folder) for alias in aliases]))
+        with open(args.index, "w", encoding="utf-8") as f:
+            f.write(index_text(pages))
+        return
+    if not args.out or not rest or any(a.startswith("--") for a in rest):
+        parser.error("--out and drawings are needed")
+    args.drawings = rest
+
+    names, roots, sizes = [], [], []
+    for path in args.drawings:
+        name = os.path.splitext(os.path.basename(path))[0] + ".png"
+        if name in names:
+            sys.exit(f"two drawings make the frame {name}")
+        root, size = read_drawing(path)
+        names.append(name)
+        roots.append(root)
+        sizes.append(size)
+
+    places, width, height = best_layout(sizes)
+    frames = {name: (x, y, w, h) for name, (w, h), (x, y) in zip(names, sizes, places)}
+    drawn = render(args, args.out, width, height, list(zip(roots, sizes, places)))
+    png = args.out + ".png"
+    premultiply(args.convert, drawn, png)
     os.remove(drawn)
     with open(args.out + ".plist", "w", encoding="utf-8") as out:
         out.write(plist_text(frames, os.path.basename(png), (width, height)))

@@ -23,7 +23,7 @@ inline const std::vector<Sheet>& sheets() {
           "level_score.png",    "icon_trophy.png",   "btn_play_nor.png",  "btn_play_dow.png",
           "bottom_menu_bg.png", "score_border.png",  "bg_prompt.png"}},
         {"res/common_btns.plist",
-         "res/common_btns.png",
+         "res/stackora.png",  // the two sheets every screen uses share one texture
          {"btn_small_nor.png",    "btn_small_flash.png",  "btn_square_nor.png",  "btn_square_flash.png",
           "btn_circle_green.png", "btn_circle_flash.png", "btn_long_nor.png",    "btn_long_flash.png",
           "btn_mid_nor.png",      "btn_mid_flash.png",    "icon_pause_fill.png", "icon_help_fill.png",

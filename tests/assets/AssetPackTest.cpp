@@ -6,6 +6,8 @@
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -52,14 +54,23 @@ protected:
     std::vector<std::string> _log;
 };
 
-uint8_t alphaAt(const engine::Texture2D& texture, int x, int yFromTop) {
-    return texture.getPixels()[(static_cast<size_t>(yFromTop) * texture.getPixelsWide() + x) * 4 + 3];
+// What a renderer shows of the texture; a picture placed in a shared page is read from the page.
+std::vector<uint8_t> pixelsOf(const engine::Texture2D& texture) {
+    std::vector<uint8_t> pixels;
+    EXPECT_TRUE(texture.copyPixels(pixels)) << texture.getPath();
+    pixels.resize(size_t(texture.getPixelsWide()) * size_t(texture.getPixelsHigh()) * 4);
+    return pixels;
+}
+
+uint8_t alphaAt(const engine::Texture2D& texture, const std::vector<uint8_t>& pixels, int x, int yFromTop) {
+    return pixels[(static_cast<size_t>(yFromTop) * texture.getPixelsWide() + x) * 4 + 3];
 }
 
 bool anyVisiblePixel(const engine::Texture2D& texture, const engine::Rect& rect) {
+    const std::vector<uint8_t> pixels = pixelsOf(texture);
     for (int y = int(rect.origin.y); y < int(rect.origin.y + rect.size.height); ++y) {
         for (int x = int(rect.origin.x); x < int(rect.origin.x + rect.size.width); ++x) {
-            if (alphaAt(texture, x, y) > 0) {
+            if (alphaAt(texture, pixels, x, y) > 0) {
                 return true;
             }
         }
@@ -72,7 +83,7 @@ bool storedPremultiplied(const engine::Texture2D& texture) {
     if (!texture.isPremultiplied()) {
         return false;
     }
-    const std::vector<uint8_t>& pixels = texture.getPixels();
+    const std::vector<uint8_t> pixels = pixelsOf(texture);
     for (size_t i = 0; i < pixels.size(); i += 4) {
         if (pixels[i] > pixels[i + 3] || pixels[i + 1] > pixels[i + 3] || pixels[i + 2] > pixels[i + 3]) {
             return false;
@@ -90,6 +101,47 @@ TEST_F(AssetPackTest, EveryPictureDecodesAndShowsSomething) {
         EXPECT_TRUE(anyVisiblePixel(*texture, whole));
         EXPECT_TRUE(storedPremultiplied(*texture));
     }
+}
+
+// A picture placed in a shared page shows exactly what its own file holds, and the ring around it
+// repeats its edge, so that clamped filtering at its border samples nothing of a neighbour.
+TEST_F(AssetPackTest, PicturesInSharedPagesMatchTheirOwnFilesEdgesIncluded) {
+    int placed = 0;
+    std::vector<std::string> pictures = images();
+    pictures.insert(pictures.end(), {"particles/brick_chip.png", "particles/spark_star.png"});
+    for (const std::string& image : pictures) {
+        SCOPED_TRACE(image);
+        engine::Texture2D* texture = engine::TextureCache::getInstance()->addImage(image);
+        ASSERT_NE(texture, nullptr);
+        const engine::Texture2D* page = texture->getPage();
+        if (!page) {
+            continue;
+        }
+        ++placed;
+        const engine::Texture2D::Decoded own = engine::Texture2D::decodeFile(fullPath(image));
+        ASSERT_TRUE(own.error.empty()) << own.error;
+        ASSERT_EQ(own.width, texture->getPixelsWide());
+        ASSERT_EQ(own.height, texture->getPixelsHigh());
+        EXPECT_EQ(pixelsOf(*texture), own.rgba);
+        const std::vector<uint8_t> pagePixels = pixelsOf(*page);
+        const auto at = [&](int x, int y) {
+            return &pagePixels[(size_t(y) * size_t(page->getPixelsWide()) + size_t(x)) * 4];
+        };
+        for (int y = -1; y <= own.height; ++y) {
+            for (int x = -1; x <= own.width; ++x) {
+                if (x >= 0 && x < own.width && y >= 0 && y < own.height) {
+                    continue;
+                }
+                const int edgeX = std::clamp(x, 0, own.width - 1);
+                const int edgeY = std::clamp(y, 0, own.height - 1);
+                ASSERT_EQ(std::memcmp(at(texture->getPageX() + x, texture->getPageY() + y),
+                                      &own.rgba[(size_t(edgeY) * size_t(own.width) + size_t(edgeX)) * 4], 4),
+                          0)
+                    << "ring at " << x << "," << y;
+            }
+        }
+    }
+    EXPECT_GE(placed, 5) << "the game screen's backdrop, board and particles lie in pages";
 }
 
 TEST_F(AssetPackTest, EverySpriteFrameResolvesInItsOwnSheet) {
@@ -146,8 +198,8 @@ TEST_F(AssetPackTest, TheConfirmButtonFaceGivesItsLightLabelContrast) {
     // Where the label's centre sits: (0.5, 0.53) of the button from its lower left.
     const int x = int(rect.origin.x + 0.5f * rect.size.width);
     const int yFromTop = int(rect.origin.y + (1 - 0.53f) * rect.size.height);
-    const uint8_t* face =
-        &texture.getPixels()[(static_cast<size_t>(yFromTop) * texture.getPixelsWide() + x) * 4];
+    const std::vector<uint8_t> pixels = pixelsOf(texture);
+    const uint8_t* face = &pixels[(static_cast<size_t>(yFromTop) * texture.getPixelsWide() + x) * 4];
     ASSERT_EQ(face[3], 255);
     const uint8_t label[3] = {254, 245, 236};
     const double contrast = (luminance(label) + 0.05) / (luminance(face) + 0.05);
@@ -218,16 +270,20 @@ TEST_F(AssetPackTest, PicturesFitTheLayoutThatUsesThem) {
     EXPECT_GE(750 - back->getPixelsWide(), frameSize("next_block_bg.png").width);
     EXPECT_GE(750 - back->getPixelsWide(), frameSize("level_score.png").width);
     // A soft shade may fall over the cells' edges, never over their middles.
+    const std::vector<uint8_t> backPixels = pixelsOf(*back);
+    const std::vector<uint8_t> frontPixels = pixelsOf(*front);
     for (int row = 0; row < 23; ++row) {
         for (int column = 0; column < 10; ++column) {
             for (auto [dx, dy] : {std::pair{2, 2}, std::pair{21, 21}, std::pair{40, 40}}) {
                 const int x = 46 + 42 * column + dx;
                 const int yFromTop = back->getPixelsHigh() - 1 - (86 + 42 * row + dy);
-                ASSERT_EQ(alphaAt(*back, x, yFromTop), 255) << "cell " << column << "," << row;
+                ASSERT_EQ(alphaAt(*back, backPixels, x, yFromTop), 255) << "cell " << column << "," << row;
                 if (dx == 21) {
-                    ASSERT_EQ(alphaAt(*front, x, yFromTop), 0) << "cell " << column << "," << row;
+                    ASSERT_EQ(alphaAt(*front, frontPixels, x, yFromTop), 0)
+                        << "cell " << column << "," << row;
                 } else {
-                    ASSERT_LT(alphaAt(*front, x, yFromTop), 128) << "cell " << column << "," << row;
+                    ASSERT_LT(alphaAt(*front, frontPixels, x, yFromTop), 128)
+                        << "cell " << column << "," << row;
                 }
             }
         }

@@ -8,6 +8,8 @@
 #include "engine/base/Ref.h"
 #include "engine/textures/TexturePage.h"
 
+using engine::AutoreleasePool;
+using engine::RefPtr;
 using engine::Texture2D;
 using engine::TexturePage;
 using engine::TexturePages;
@@ -29,15 +31,14 @@ std::vector<uint8_t> picture(int width, int height, uint8_t tag) {
     return rgba;
 }
 
-const uint8_t* pixelAt(const Texture2D* page, int x, int y) {
-    return &page->getPixels()[(size_t(y) * size_t(page->getPixelsWide()) + size_t(x)) * 4];
-}
-
 // Every pixel of the picture and of its ring (the nearest edge pixel) as placed.
 void expectPlaced(const Texture2D* page, const TexturePage::Slot& slot, uint8_t tag) {
+    std::vector<uint8_t> pixels;
+    ASSERT_TRUE(page->copyPixels(pixels));
     for (int y = -1; y <= slot.height; ++y) {
         for (int x = -1; x <= slot.width; ++x) {
-            const uint8_t* p = pixelAt(page, slot.x + x, slot.y + y);
+            const uint8_t* p =
+                &pixels[(size_t(slot.y + y) * size_t(page->getPixelsWide()) + size_t(slot.x + x)) * 4];
             const int edgeX = std::clamp(x, 0, slot.width - 1);
             const int edgeY = std::clamp(y, 0, slot.height - 1);
             ASSERT_EQ(p[0], uint8_t(edgeX)) << "tag " << int(tag) << " at " << x << "," << y;
@@ -114,6 +115,92 @@ TEST_F(TexturePageTest, AFreedPlaceIsTakenAgainAndAFullPageSaysSo) {
     EXPECT_TRUE(page.isEmpty());
     const std::vector<uint8_t> whole = picture(30, 14, 3);
     EXPECT_TRUE(page.place(whole.data(), 30, 14, first)) << "an empty page is whole again";
+}
+
+// A texture that holds other pictures lends only its spare areas: text lands inside them, never on
+// what the texture shows elsewhere, goes to a page of its own once they are full, and is premultiplied
+// like the texture.
+TEST_F(TexturePageTest, TextTakesOnlyTheSpareAreasOfASharedTextureWhileItLives) {
+    TexturePages* pages = TexturePages::getInstance();
+    const size_t ownPages = pages->getPageCount();
+    std::vector<uint8_t> content(64 * 64 * 4, 200);
+    RefPtr<Texture2D> shared = Texture2D::createWithPixels(content, 64, 64);
+    const std::vector<TexturePage::Slot> areas = {{0, 0, 32, 16}, {40, 40, 20, 20}};
+    pages->addSharedTexture(shared.get(), areas);
+
+    std::vector<uint8_t> translucent = picture(10, 6, 4);
+    for (size_t i = 3; i < translucent.size(); i += 4) {
+        translucent[i] = 128;
+    }
+    std::vector<std::pair<Texture2D*, TexturePage::Slot>> placed;
+    for (int i = 0; i < 8; ++i) {
+        TexturePage::Slot slot;
+        Texture2D* page = pages->place(translucent.data(), 10, 6, slot);
+        ASSERT_NE(page, nullptr);
+        placed.emplace_back(page, slot);
+    }
+    std::vector<uint8_t> shown;
+    ASSERT_TRUE(shared->copyPixels(shown));
+    int inShared = 0;
+    for (const auto& [page, slot] : placed) {
+        if (page != shared.get()) {
+            continue;
+        }
+        ++inShared;
+        bool inside = false;
+        for (const TexturePage::Slot& area : areas) {
+            inside = inside || (slot.x - 1 >= area.x && slot.y - 1 >= area.y &&
+                                slot.x + slot.width + 1 <= area.x + area.width &&
+                                slot.y + slot.height + 1 <= area.y + area.height);
+        }
+        EXPECT_TRUE(inside) << slot.x << "," << slot.y;
+    }
+    // 32x16 takes two 12x8 cells a row, twice; 20x20 one a row, twice.
+    EXPECT_EQ(inShared, 6);
+    EXPECT_EQ(pages->getPageCount(), ownPages + 1) << "the rest went to a page of its own";
+    size_t untouched = 0;
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            const bool spare = (x < 32 && y < 16) || (x >= 40 && x < 60 && y >= 40 && y < 60);
+            const uint8_t* p = &shown[(size_t(y) * 64 + size_t(x)) * 4];
+            if (!spare) {
+                untouched += p[0] == 200 && p[3] == 200;
+            }
+        }
+    }
+    EXPECT_EQ(untouched, 64u * 64u - 32u * 16u - 20u * 20u);
+
+    // Straight colours, as the texture is: the translucent text keeps its colour.
+    const TexturePage::Slot& first = placed[0].second;
+    EXPECT_EQ(shown[(size_t(first.y) * 64 + size_t(first.x)) * 4 + 2], 4);
+
+    const size_t patches = shared->getPatches().size();
+    for (const auto& [page, slot] : placed) {
+        pages->release(page, slot);
+    }
+    EXPECT_EQ(shared->getPatches().size(), patches - 6) << "freed places are no longer laid again";
+    shared.reset();
+    AutoreleasePool::getInstance().drain();
+    TexturePage::Slot slot;
+    Texture2D* page = pages->place(translucent.data(), 10, 6, slot);
+    ASSERT_NE(page, nullptr) << "a texture gone takes its spare areas with it";
+    pages->release(page, slot);
+}
+
+TEST_F(TexturePageTest, TextInAPremultipliedTextureIsPremultiplied) {
+    RefPtr<Texture2D> blank = Texture2D::createBlank(16, 16);
+    ASSERT_TRUE(blank->isPremultiplied());
+    TexturePage page(16, 16);
+    std::vector<uint8_t> half = {200, 100, 50, 128};
+    TexturePage::Slot slot;
+    ASSERT_TRUE(page.place(half.data(), 1, 1, slot));
+    std::vector<uint8_t> shown;
+    ASSERT_TRUE(page.getTexture()->copyPixels(shown));
+    const uint8_t* p = &shown[(size_t(slot.y) * 16 + size_t(slot.x)) * 4];
+    EXPECT_EQ(p[0], (200 * 128 + 127) / 255);
+    EXPECT_EQ(p[1], (100 * 128 + 127) / 255);
+    EXPECT_EQ(p[2], (50 * 128 + 127) / 255);
+    EXPECT_EQ(p[3], 128);
 }
 
 TEST_F(TexturePageTest, APictureTooBigForASharedPageGetsOneOfItsOwnThatGoesWithIt) {

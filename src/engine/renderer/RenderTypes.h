@@ -38,7 +38,8 @@ struct RenderStats {
     uint32_t drawCalls = 0;
     uint32_t vertices = 0;
     uint32_t quads = 0;
-    uint32_t textureUploads = 0;  // textures sent to the GPU
+    uint32_t textureUploads = 0;  // textures sent to the GPU whole
+    uint32_t rectUploads = 0;     // rectangles written since sent into textures the GPU has
     uint32_t bufferUploads = 0;   // custom commands' vertex buffers sent (the quad stream is not counted)
 };
 

@@ -8,6 +8,7 @@
 #include "engine/renderer/Program.h"
 #include "engine/renderer/VertexBuffer.h"
 #include "engine/scene/Node.h"
+#include "engine/textures/Texture2D.h"
 
 namespace engine {
 
@@ -192,7 +193,7 @@ void Renderer::findDamage() {
     }
 }
 
-void Renderer::drawQuads(const QuadMaterial& material, const Quad* quads, size_t count) {
+void Renderer::drawQuads(const QuadMaterial& given, const Quad* quads, size_t count) {
     if (count == 0) {
         return;
     }
@@ -202,6 +203,24 @@ void Renderer::drawQuads(const QuadMaterial& material, const Quad* quads, size_t
     }
     const auto first = static_cast<uint32_t>(_frame.quads.size());
     _frame.quads.insert(_frame.quads.end(), quads, quads + count);
+    QuadMaterial material = given;
+    if (Texture2D* page = material.texture ? material.texture->getPage() : nullptr) {
+        // A picture placed in a shared page is drawn from the page, so that its neighbours batch with it.
+        const Texture2D& picture = *material.texture;
+        const float pageWidth = static_cast<float>(page->getPixelsWide());
+        const float pageHeight = static_cast<float>(page->getPixelsHigh());
+        const float scaleU = static_cast<float>(picture.getPixelsWide()) / pageWidth;
+        const float scaleV = static_cast<float>(picture.getPixelsHigh()) / pageHeight;
+        const float offsetU = static_cast<float>(picture.getPageX()) / pageWidth;
+        const float offsetV = static_cast<float>(picture.getPageY()) / pageHeight;
+        for (size_t i = first; i < _frame.quads.size(); ++i) {
+            for (QuadVertex& corner : _frame.quads[i].corners) {
+                corner.u = offsetU + corner.u * scaleU;
+                corner.v = offsetV + corner.v * scaleV;
+            }
+        }
+        material.texture = page;
+    }
     Rect bounds = quadBounds(quads[0]);
     for (size_t i = 1; i < count; ++i) {
         bounds = unionOf(bounds, quadBounds(quads[i]));

@@ -132,8 +132,16 @@ void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {
     for (const std::string& name : it->second.frameNames) {
         _frames.erase(name);
     }
-    TextureCache::getInstance()->removeTextureForKey(it->second.texturePath);
+    const std::string texturePath = it->second.texturePath;
     _sheets.erase(it);
+    // Sheets may share one texture; it stays cached while one of them is loaded, so that they keep
+    // drawing from the same texture.
+    for (const auto& [otherPlist, other] : _sheets) {
+        if (other.texturePath == texturePath) {
+            return;
+        }
+    }
+    TextureCache::getInstance()->removeTextureForKey(texturePath);
 }
 
 bool SpriteFrameCache::isSpriteFramesWithFileLoaded(const std::string& plist) const {

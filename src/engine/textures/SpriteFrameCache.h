@@ -36,7 +36,8 @@ public:
     // Loads every frame of the sheet with its texture; false (with one log line) when the plist or
     // its texture cannot be read. A sheet already loaded is not read again.
     bool addSpriteFramesWithFile(const std::string& plist);
-    // Frames of the sheet that no other sheet replaced since; the sheet's texture leaves the texture cache.
+    // Frames of the sheet that no other sheet replaced since; the sheet's texture leaves the texture
+    // cache unless another loaded sheet uses it too.
     void removeSpriteFramesFromFile(const std::string& plist);
     bool isSpriteFramesWithFileLoaded(const std::string& plist) const;
 

@@ -7,6 +7,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/textures/ImageFile.h"
+#include "engine/textures/TexturePage.h"
 
 namespace engine {
 
@@ -76,6 +77,13 @@ Texture2D* Texture2D::createWithFile(const std::string& fullPath) {
 }
 
 bool Texture2D::takePixels(std::vector<uint8_t>& out) {
+    if (_page) {
+        return false;  // drawn from its page
+    }
+    if (_blank) {
+        out.clear();
+        return true;
+    }
     if (_path.empty()) {
         out = _pixels;
         return out.size() == size_t(_width) * size_t(_height) * 4;
@@ -98,17 +106,63 @@ bool Texture2D::takePixels(std::vector<uint8_t>& out) {
     return true;
 }
 
-void Texture2D::writePixels(int x, int y, int width, int height, const uint8_t* rgba) {
-    if (!_path.empty() || x < 0 || y < 0 || width < 0 || height < 0 || x + width > _width ||
-        y + height > _height) {
+bool Texture2D::copyPixels(std::vector<uint8_t>& out) const {
+    const size_t rowBytes = size_t(_width) * 4;
+    if (_page) {
+        std::vector<uint8_t> page;
+        if (!_page->copyPixels(page)) {
+            return false;
+        }
+        out.resize(rowBytes * size_t(_height));
+        for (int row = 0; row < _height; ++row) {
+            std::memcpy(out.data() + size_t(row) * rowBytes,
+                        page.data() + (size_t(_pageY + row) * size_t(_page->_width) + size_t(_pageX)) * 4,
+                        rowBytes);
+        }
+        return true;
+    }
+    if (_blank) {
+        out.assign(rowBytes * size_t(_height), 0);
+    } else if (!_pixels.empty() || _path.empty()) {
+        out = _pixels;
+    } else {
+        Decoded decoded = decodeFile(_path);
+        if (!decoded.error.empty() || decoded.width != _width || decoded.height != _height) {
+            return false;
+        }
+        out = std::move(decoded.rgba);
+    }
+    if (out.size() != rowBytes * size_t(_height)) {
+        return false;
+    }
+    for (const Patch& patch : _patches) {
+        for (int row = 0; row < patch.height; ++row) {
+            std::memcpy(out.data() + size_t(patch.y + row) * rowBytes + size_t(patch.x) * 4,
+                        patch.rgba.data() + size_t(row) * size_t(patch.width) * 4, size_t(patch.width) * 4);
+        }
+    }
+    return true;
+}
+
+bool Texture2D::writePixels(int x, int y, int width, int height, const uint8_t* rgba) {
+    if (_page || x < 0 || y < 0 || width <= 0 || height <= 0 || x + width > _width || y + height > _height) {
         log("Texture2D: cannot write %dx%d pixels at %d,%d", width, height, x, y);
-        return;
+        return false;
     }
-    for (int row = 0; row < height; ++row) {
-        std::memcpy(_pixels.data() + (size_t(y + row) * size_t(_width) + size_t(x)) * 4,
-                    rgba + size_t(row) * size_t(width) * 4, size_t(width) * 4);
-    }
+    erasePixels(x, y);
     ++_version;
+    _patches.push_back(Patch{x, y, width, height, _version,
+                             std::vector<uint8_t>(rgba, rgba + size_t(width) * size_t(height) * 4)});
+    return true;
+}
+
+void Texture2D::erasePixels(int x, int y) {
+    for (auto it = _patches.begin(); it != _patches.end(); ++it) {
+        if (it->x == x && it->y == y) {
+            _patches.erase(it);
+            return;
+        }
+    }
 }
 
 Texture2D* Texture2D::createWithPixels(std::vector<uint8_t> rgba, int width, int height) {
@@ -121,7 +175,41 @@ Texture2D* Texture2D::createWithPixels(std::vector<uint8_t> rgba, int width, int
     return texture;
 }
 
+Texture2D* Texture2D::createBlank(int width, int height) {
+    if (width <= 0 || height <= 0) {
+        log("Texture2D: no blank texture of %dx%d pixels", width, height);
+        return nullptr;
+    }
+    auto* texture = new Texture2D("", {}, width, height);
+    texture->_blank = true;
+    texture->_premultiplied = true;
+    texture->autorelease();
+    return texture;
+}
+
+Texture2D* Texture2D::createPlaced(const std::string& path, Texture2D* page, int x, int y, int width,
+                                   int height) {
+    if (!page || x < 0 || y < 0 || width <= 0 || height <= 0 || x + width > page->getPixelsWide() ||
+        y + height > page->getPixelsHigh()) {
+        log("Texture2D: %s does not lie inside its page", path.c_str());
+        return nullptr;
+    }
+    auto* texture = new Texture2D(path, {}, width, height);
+    texture->_page = page;
+    texture->_pageX = x;
+    texture->_pageY = y;
+    texture->_premultiplied = page->isPremultiplied();
+    texture->autorelease();
+    return texture;
+}
+
 Texture2D::Texture2D(std::string path, std::vector<uint8_t> rgba, int width, int height)
     : _path(std::move(path)), _pixels(std::move(rgba)), _width(width), _height(height) {}
+
+Texture2D::~Texture2D() {
+    if (_spareRoom) {
+        TexturePages::getInstance()->forget(this);
+    }
+}
 
 }  // namespace engine

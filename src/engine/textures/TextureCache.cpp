@@ -2,6 +2,9 @@
 
 #include <SDL2/SDL_image.h>
 
+#include <cstdio>
+
+#include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
 
 namespace engine {
@@ -27,7 +30,106 @@ std::string TextureCache::keyFor(const std::string& path) const {
                                                        : path;
 }
 
-Texture2D* TextureCache::addImage(const std::string& path) {
+namespace {
+
+bool parseRect(const std::string& text, int& x, int& y, int& width, int& height) {
+    return std::sscanf(text.c_str(), " { { %d , %d } , { %d , %d } }", &x, &y, &width, &height) == 4 &&
+           x >= 0 && y >= 0 && width > 0 && height > 0;
+}
+
+std::string folderOf(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+}  // namespace
+
+void TextureCache::readPageIndex() const {
+    _indexRead = true;
+    FileUtils* files = FileUtils::getInstance();
+    if (!files->isFileExist(kPageIndex)) {
+        return;
+    }
+    const std::string indexPath = files->fullPathForFilename(kPageIndex);
+    bool ok = false;
+    const ValueMap index = FileUtils::parseValueMap(files->getStringFromFile(indexPath), &ok);
+    if (!ok) {
+        log("TextureCache: %s is not a property list dictionary; no shared pages", indexPath.c_str());
+        return;
+    }
+    for (const auto& [texture, description] : index) {
+        const std::string page = folderOf(indexPath) + texture;
+        const ValueMap& fields = description.asValueMap();
+        const auto images = fields.find("images");
+        if (images != fields.end()) {
+            for (const auto& [name, rect] : images->second.asValueMap()) {
+                Placement placement{page, 0, 0, 0, 0};
+                const std::string picture = files->isFileExist(name) ? files->fullPathForFilename(name) : "";
+                if (!picture.empty() &&
+                    parseRect(rect.asString(), placement.x, placement.y, placement.width, placement.height)) {
+                    _placed[picture] = placement;
+                }
+            }
+        }
+        const auto aliases = fields.find("aliases");
+        if (aliases != fields.end()) {
+            const std::string folder = folderOf(kPageIndex);
+            for (const Value& alias : aliases->second.asValueVector()) {
+                _aliases[folder + alias.asString()] = folder + texture;
+                _aliases[folderOf(indexPath) + alias.asString()] = page;
+            }
+        }
+        const auto spare = fields.find("spare");
+        if (spare != fields.end()) {
+            for (const Value& rect : spare->second.asValueVector()) {
+                TexturePage::Slot area;
+                if (parseRect(rect.asString(), area.x, area.y, area.width, area.height)) {
+                    _spare[page].push_back(area);
+                }
+            }
+        }
+    }
+}
+
+Texture2D* TextureCache::decode(const std::string& fullPath) {
+    Texture2D* texture = nullptr;
+    auto decoding = _decoding.find(fullPath);
+    if (decoding != _decoding.end()) {
+        texture = Texture2D::createWithDecoded(fullPath, decoding->second.get());
+        _decoding.erase(decoding);
+    } else {
+        texture = Texture2D::createWithFile(fullPath);
+    }
+    const auto spare = _spare.find(fullPath);
+    if (texture && spare != _spare.end()) {
+        TexturePages::getInstance()->addSharedTexture(texture, spare->second);
+    }
+    return texture;
+}
+
+Texture2D* TextureCache::pageTexture(const std::string& fullPath) {
+    auto cached = _textures.find(fullPath);
+    if (cached != _textures.end()) {
+        return cached->second.get();
+    }
+    for (const auto& [key, texture] : _textures) {
+        if (texture->getPage() && texture->getPage()->getPath() == fullPath) {
+            return texture->getPage();
+        }
+    }
+    return decode(fullPath);
+}
+
+const std::string& TextureCache::resolve(const std::string& path) const {
+    if (!_indexRead) {
+        readPageIndex();
+    }
+    const auto alias = _aliases.find(path);
+    return alias == _aliases.end() ? path : alias->second;
+}
+
+Texture2D* TextureCache::addImage(const std::string& given) {
+    const std::string& path = resolve(given);
     if (Texture2D* cached = getTextureForKey(path)) {
         return cached;
     }
@@ -36,12 +138,13 @@ Texture2D* TextureCache::addImage(const std::string& path) {
         return nullptr;
     }
     Texture2D* texture = nullptr;
-    auto decoding = _decoding.find(fullPath);
-    if (decoding != _decoding.end()) {
-        texture = Texture2D::createWithDecoded(fullPath, decoding->second.get());
-        _decoding.erase(decoding);
+    const auto placed = _placed.find(fullPath);
+    if (placed != _placed.end()) {
+        const Placement& p = placed->second;
+        Texture2D* page = pageTexture(p.page);
+        texture = page ? Texture2D::createPlaced(fullPath, page, p.x, p.y, p.width, p.height) : nullptr;
     } else {
-        texture = Texture2D::createWithFile(fullPath);
+        texture = decode(fullPath);
     }
     if (texture) {
         _textures[fullPath] = texture;
@@ -52,7 +155,8 @@ Texture2D* TextureCache::addImage(const std::string& path) {
 void TextureCache::prefetch(const std::vector<std::string>& paths) {
     // The decoders' one-time set-up is not for several threads at once.
     IMG_Init(IMG_INIT_PNG);
-    for (const std::string& path : paths) {
+    for (const std::string& given : paths) {
+        const std::string& path = resolve(given);
         const std::string fullPath = FileUtils::getInstance()->fullPathForFilename(path);
         if (fullPath.empty() || _textures.count(fullPath) != 0 || _decoding.count(fullPath) != 0) {
             continue;
@@ -61,7 +165,8 @@ void TextureCache::prefetch(const std::vector<std::string>& paths) {
     }
 }
 
-Texture2D* TextureCache::getTextureForKey(const std::string& key) const {
+Texture2D* TextureCache::getTextureForKey(const std::string& given) const {
+    const std::string& key = resolve(given);
     auto it = _textures.find(key);
     if (it == _textures.end()) {
         it = _textures.find(keyFor(key));
@@ -69,7 +174,8 @@ Texture2D* TextureCache::getTextureForKey(const std::string& key) const {
     return it == _textures.end() ? nullptr : it->second.get();
 }
 
-void TextureCache::removeTextureForKey(const std::string& key) {
+void TextureCache::removeTextureForKey(const std::string& given) {
+    const std::string& key = resolve(given);
     if (_textures.erase(key) == 0) {
         _textures.erase(keyFor(key));
     }

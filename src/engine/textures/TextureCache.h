@@ -7,10 +7,13 @@
 
 #include "engine/base/Ref.h"
 #include "engine/textures/Texture2D.h"
+#include "engine/textures/TexturePage.h"
 
 namespace engine {
 
-// Decoded images by full path; the cache holds one share of each.
+// Decoded images by full path; the cache holds one share of each. Pictures the asset pack placed in a
+// shared page (listed in "res/pages.plist") are drawn from the page: their textures hold no pixels of
+// their own, and the page lives while one of them does. The spare room of a page takes rendered text.
 class TextureCache {
 public:
     static TextureCache* getInstance();
@@ -29,9 +32,28 @@ public:
     void removeAllTextures();
     size_t getTextureCount() const { return _textures.size(); }
 
+    static constexpr const char* kPageIndex = "res/pages.plist";
+
 private:
+    struct Placement {
+        std::string page;  // full path
+        int x, y, width, height;
+    };
+
     TextureCache() = default;
     std::string keyFor(const std::string& path) const;
+    void readPageIndex() const;
+    // The name a texture is known by: a sheet texture that moved into a page is the page.
+    const std::string& resolve(const std::string& path) const;
+    Texture2D* decode(const std::string& fullPath);
+    // The live texture of a page, or the page decoded anew.
+    Texture2D* pageTexture(const std::string& fullPath);
+
+    // Read on first use.
+    mutable bool _indexRead = false;
+    mutable std::map<std::string, Placement> _placed;                      // by the picture's full path
+    mutable std::map<std::string, std::vector<TexturePage::Slot>> _spare;  // by the page's full path
+    mutable std::map<std::string, std::string> _aliases;  // names and full paths to the page's
 
     std::map<std::string, RefPtr<Texture2D>> _textures;
     std::map<std::string, std::future<Texture2D::Decoded>> _decoding;  // by full path

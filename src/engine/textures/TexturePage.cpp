@@ -11,8 +11,10 @@ constexpr int kRing = 1;
 }  // namespace
 
 TexturePage::TexturePage(int width, int height)
-    : _texture(Texture2D::createWithPixels(std::vector<uint8_t>(size_t(width) * size_t(height) * 4, 0), width,
-                                           height)) {}
+    : _own(Texture2D::createBlank(width, height)), _texture(_own.get()), _areas{Slot{0, 0, width, height}} {}
+
+TexturePage::TexturePage(Texture2D* texture, std::vector<Slot> freeAreas)
+    : _texture(texture), _areas(std::move(freeAreas)) {}
 
 bool TexturePage::takeCell(Shelf& shelf, int width, int& x) {
     for (size_t i = 0; i < shelf.freed.size(); ++i) {
@@ -27,10 +29,33 @@ bool TexturePage::takeCell(Shelf& shelf, int width, int& x) {
             return true;
         }
     }
-    if (shelf.used + width <= _texture->getPixelsWide()) {
-        x = shelf.used;
+    const Slot& area = _areas[shelf.area];
+    if (shelf.used + width <= area.width) {
+        x = area.x + shelf.used;
         shelf.used += width;
         return true;
+    }
+    return false;
+}
+
+bool TexturePage::newShelf(int width, int height, int& x, Shelf*& shelf) {
+    for (size_t i = 0; i < _areas.size(); ++i) {
+        const Slot& area = _areas[i];
+        if (width > area.width) {
+            continue;
+        }
+        int top = area.y;
+        for (const Shelf& other : _shelves) {
+            if (other.area == i) {
+                top = std::max(top, other.y + other.height);
+            }
+        }
+        if (top + height <= area.y + area.height) {
+            _shelves.push_back(Shelf{i, top, height, width, {}});
+            shelf = &_shelves.back();
+            x = area.x;
+            return true;
+        }
     }
     return false;
 }
@@ -38,7 +63,7 @@ bool TexturePage::takeCell(Shelf& shelf, int width, int& x) {
 bool TexturePage::place(const uint8_t* rgba, int width, int height, Slot& out) {
     const int cellWidth = width + 2 * kRing;
     const int cellHeight = height + 2 * kRing;
-    if (width <= 0 || height <= 0 || cellWidth > _texture->getPixelsWide()) {
+    if (!_texture || width <= 0 || height <= 0) {
         return false;
     }
     // The lowest shelf that fits, so that short pictures do not use up tall shelves.
@@ -58,14 +83,8 @@ bool TexturePage::place(const uint8_t* rgba, int width, int height, Slot& out) {
             break;
         }
     }
-    if (!chosen) {
-        const int top = _shelves.empty() ? 0 : _shelves.back().y + _shelves.back().height;
-        if (top + cellHeight > _texture->getPixelsHigh()) {
-            return false;
-        }
-        _shelves.push_back(Shelf{top, cellHeight, cellWidth, {}});
-        chosen = &_shelves.back();
-        x = 0;
+    if (!chosen && !newShelf(cellWidth, cellHeight, x, chosen)) {
+        return false;
     }
     out = Slot{x + kRing, chosen->y + kRing, width, height};
     write(rgba, out);
@@ -85,13 +104,23 @@ void TexturePage::write(const uint8_t* rgba, const Slot& slot) {
                         rgba + (size_t(sourceRow) * size_t(slot.width) + size_t(sourceColumn)) * 4, 4);
         }
     }
+    if (_texture->isPremultiplied()) {
+        for (size_t i = 0; i < cell.size(); i += 4) {
+            const unsigned alpha = cell[i + 3];
+            for (size_t c = 0; c < 3; ++c) {
+                cell[i + c] = static_cast<uint8_t>((cell[i + c] * alpha + 127) / 255);
+            }
+        }
+    }
     _texture->writePixels(slot.x - kRing, slot.y - kRing, cellWidth, slot.height + 2 * kRing, cell.data());
 }
 
 void TexturePage::release(const Slot& slot) {
     const int top = slot.y - kRing;
+    _texture->erasePixels(slot.x - kRing, top);
     for (Shelf& shelf : _shelves) {
-        if (shelf.y != top) {
+        const Slot& area = _areas[shelf.area];
+        if (shelf.y != top || slot.x - kRing < area.x || slot.x - kRing >= area.x + area.width) {
             continue;
         }
         shelf.freed.push_back(Cell{slot.x - kRing, slot.width + 2 * kRing});
@@ -108,7 +137,24 @@ TexturePages* TexturePages::getInstance() {
     return instance;
 }
 
+void TexturePages::addSharedTexture(Texture2D* texture, std::vector<TexturePage::Slot> freeAreas) {
+    if (!texture || texture->_spareRoom) {
+        return;
+    }
+    texture->_spareRoom = std::make_unique<TexturePage>(texture, std::move(freeAreas));
+    _shared.push_back(texture->_spareRoom.get());
+}
+
+void TexturePages::forget(Texture2D* texture) {
+    _shared.erase(std::remove(_shared.begin(), _shared.end(), texture->_spareRoom.get()), _shared.end());
+}
+
 Texture2D* TexturePages::place(const uint8_t* rgba, int width, int height, TexturePage::Slot& out) {
+    for (TexturePage* page : _shared) {
+        if (page->place(rgba, width, height, out)) {
+            return page->getTexture();
+        }
+    }
     for (const auto& page : _pages) {
         if (page->place(rgba, width, height, out)) {
             return page->getTexture();
@@ -126,14 +172,19 @@ Texture2D* TexturePages::place(const uint8_t* rgba, int width, int height, Textu
     return _pages.back()->place(rgba, width, height, out) ? _pages.back()->getTexture() : nullptr;
 }
 
-void TexturePages::release(Texture2D* page, const TexturePage::Slot& slot) {
+void TexturePages::release(Texture2D* texture, const TexturePage::Slot& slot) {
+    if (texture->_spareRoom) {
+        texture->_spareRoom->release(slot);
+        return;
+    }
     for (auto it = _pages.begin(); it != _pages.end(); ++it) {
-        if ((*it)->getTexture() != page) {
+        if ((*it)->getTexture() != texture) {
             continue;
         }
         (*it)->release(slot);
         // A page made for one big picture goes with it.
-        if ((*it)->isEmpty() && (page->getPixelsWide() > kPageSize || page->getPixelsHigh() > kPageSize)) {
+        if ((*it)->isEmpty() &&
+            (texture->getPixelsWide() > kPageSize || texture->getPixelsHigh() > kPageSize)) {
             _pages.erase(it);
         }
         return;

@@ -1,6 +1,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -324,6 +325,96 @@ TEST_P(GLRendererTest, SpritesOfOneSheetAreOneDrawCallAndUploadsHappenOnce) {
     EXPECT_EQ(renderer->getStats().textureUploads, 0u);
     EXPECT_EQ(renderer->getStats().bufferUploads, 0u);
     EXPECT_TRUE(near(pixel(101, 101), Color4B(255, 0, 0, 255)));
+}
+
+// Rows of the window from its lower left, four bytes a pixel.
+std::vector<uint8_t> readWindow() {
+    std::vector<uint8_t> rgba(size_t(kSize) * kSize * 4);
+    glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    return rgba;
+}
+
+// Whether the w x h pixels at (ax, ay) and at (bx, by) agree within `tolerance` on every channel.
+::testing::AssertionResult sameArea(const std::vector<uint8_t>& rgba, int ax, int ay, int bx, int by, int w,
+                                    int h, int tolerance = 1) {
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const uint8_t* a = &rgba[(size_t(ay + y) * kSize + size_t(ax + x)) * 4];
+            const uint8_t* b = &rgba[(size_t(by + y) * kSize + size_t(bx + x)) * 4];
+            for (int c = 0; c < 3; ++c) {
+                if (std::abs(int(a[c]) - int(b[c])) > tolerance) {
+                    return ::testing::AssertionFailure() << "at " << x << "," << y << " channel " << c << ": "
+                                                         << int(a[c]) << " against " << int(b[c]);
+                }
+            }
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// The picture with a ring repeating its edge, as pages store it.
+std::vector<uint8_t> withRing(int width, int height, const std::vector<Color4B>& pixels) {
+    std::vector<uint8_t> rgba;
+    for (int y = -1; y <= height; ++y) {
+        for (int x = -1; x <= width; ++x) {
+            const Color4B& c =
+                pixels[size_t(std::clamp(y, 0, height - 1) * width + std::clamp(x, 0, width - 1))];
+            rgba.insert(rgba.end(), {c.r, c.g, c.b, c.a});
+        }
+    }
+    return rgba;
+}
+
+// A picture placed in a page, stretched so that filtering reaches across its edges, shows what it
+// shows on a texture of its own; its neighbours in the page batch with it; text written into the page
+// later is sent as its rectangle alone; and a renderer that meets the page anew (its pixels dropped
+// after the first upload) reads the file again and lays every patch on it again.
+TEST_P(GLRendererTest, APicturePlacedInAPageDrawsAsOnItsOwnAndTheOnlyChangesSentArePatches) {
+    const std::vector<Color4B> colours = {Color4B(255, 0, 0, 255),   Color4B(0, 255, 0, 255),
+                                          Color4B(0, 0, 255, 255),   Color4B(255, 255, 0, 255),
+                                          Color4B(0, 255, 255, 255), Color4B(255, 255, 255, 255)};
+    RefPtr<Texture2D> own = textureOf(3, 2, colours);
+    RefPtr<Texture2D> page =
+        Texture2D::createWithFile(FileUtils::getInstance()->fullPathForFilename("pages/empty.png"));
+    ASSERT_TRUE(page);
+    ASSERT_GE(page->getPixelsWide(), 12);
+    ASSERT_GE(page->getPixelsHigh(), 6);
+    const std::vector<uint8_t> ringed = withRing(3, 2, colours);
+    ASSERT_TRUE(page->writePixels(0, 0, 5, 4, ringed.data()));
+    RefPtr<Texture2D> placed = Texture2D::createPlaced("placed", page.get(), 1, 1, 3, 2);
+    const std::vector<Color4B> grey(4, Color4B(128, 128, 128, 255));
+    ASSERT_TRUE(page->writePixels(6, 0, 4, 4, withRing(2, 2, grey).data()));
+    RefPtr<Texture2D> neighbour = Texture2D::createPlaced("neighbour", page.get(), 7, 1, 2, 2);
+
+    place(Sprite::createWithTexture(own.get()), 0, 0)->setScale(20);
+    place(Sprite::createWithTexture(placed.get()), 100, 0)->setScale(20);
+    place(Sprite::createWithTexture(neighbour.get()), 100, 100)->setScale(10);
+    render();
+    EXPECT_EQ(renderer->getStats().drawCalls, 2u) << "the page's pictures are one batch";
+    EXPECT_EQ(renderer->getStats().textureUploads, 2u);
+    EXPECT_EQ(renderer->getStats().rectUploads, 2u);
+    EXPECT_TRUE(page->getPixels().empty()) << "the GPU holds the only copy";
+    EXPECT_TRUE(sameArea(readWindow(), 0, 0, 100, 0, 60, 40));
+    EXPECT_TRUE(near(pixel(110, 110), Color4B(128, 128, 128, 255)));
+
+    const std::vector<Color4B> blue(4, Color4B(0, 0, 255, 255));
+    ASSERT_TRUE(page->writePixels(6, 0, 4, 4, withRing(2, 2, blue).data()));
+    renderer->forceRedraw();
+    render();
+    EXPECT_EQ(renderer->getStats().textureUploads, 0u);
+    EXPECT_EQ(renderer->getStats().rectUploads, 1u);
+    EXPECT_TRUE(near(pixel(110, 110), Color4B(0, 0, 255, 255)));
+    EXPECT_TRUE(sameArea(readWindow(), 0, 0, 100, 0, 60, 40));
+
+    renderer = std::make_unique<GLRenderer>();
+    ASSERT_TRUE(renderer->init());
+    renderer->setViewport(window->pixelWidth(), window->pixelHeight());
+    renderer->setProjectionForVisibleRect(Vec2(), Size(kSize, kSize));
+    render();
+    EXPECT_EQ(renderer->getStats().textureUploads, 2u);
+    EXPECT_EQ(renderer->getStats().rectUploads, 2u) << "the replaced patch is not laid again";
+    EXPECT_TRUE(sameArea(readWindow(), 0, 0, 100, 0, 60, 40));
+    EXPECT_TRUE(near(pixel(110, 110), Color4B(0, 0, 255, 255)));
 }
 
 TEST_P(GLRendererTest, AFilteredEdgeOverLightGroundHasNoDarkFringe) {

@@ -91,10 +91,14 @@ TEST_F(LabelTest, TextIsRasterisedAgainOnlyWhenItsLookChanges) {
 std::vector<uint8_t> shownText(const Label* label) {
     const Texture2D* page = label->getPage();
     const TexturePage::Slot& slot = label->getSlot();
+    std::vector<uint8_t> whole;
+    if (page) {
+        page->copyPixels(whole);
+    }
     std::vector<uint8_t> pixels;
     for (int y = 0; page && y < slot.height; ++y) {
         const uint8_t* row =
-            &page->getPixels()[(size_t(slot.y + y) * size_t(page->getPixelsWide()) + size_t(slot.x)) * 4];
+            &whole[(size_t(slot.y + y) * size_t(page->getPixelsWide()) + size_t(slot.x)) * 4];
         pixels.insert(pixels.end(), row, row + size_t(slot.width) * 4);
     }
     return pixels;

@@ -6,6 +6,7 @@
 #include "engine/renderer/HeadlessRenderer.h"
 #include "engine/renderer/Program.h"
 #include "engine/renderer/VertexBuffer.h"
+#include "engine/textures/Texture2D.h"
 
 namespace engine {
 namespace {
@@ -65,6 +66,68 @@ TEST_F(RendererTest, ConsecutiveQuadsWithOneMaterialShareADrawCall) {
             next += batch.quadCount;
         }
         EXPECT_EQ(next, c.sequence.size()) << c.name;
+    }
+}
+
+// Pictures placed in one page draw as one batch from the page, their texture coordinates mapped into
+// their places; a picture of another texture between them splits the run, as any texture change does.
+TEST_F(RendererTest, PicturesOfOnePageBatchTogetherAndSampleTheirOwnPlaces) {
+    RefPtr<Texture2D> page = Texture2D::createBlank(100, 50);
+    RefPtr<Texture2D> other = Texture2D::createBlank(100, 50);
+    RefPtr<Texture2D> left = Texture2D::createPlaced("left", page.get(), 10, 5, 20, 10);
+    RefPtr<Texture2D> right = Texture2D::createPlaced("right", page.get(), 40, 5, 8, 8);
+    RefPtr<Texture2D> elsewhere = Texture2D::createPlaced("elsewhere", other.get(), 0, 0, 4, 4);
+    ASSERT_TRUE(left && right && elsewhere);
+    EXPECT_EQ(Texture2D::createPlaced("outside", page.get(), 90, 45, 20, 10), nullptr);
+
+    const auto quadOf = [](float x) {
+        Quad quad = quadAt(x);
+        const float us[4] = {0, 1, 0, 1};
+        const float vs[4] = {1, 1, 0, 0};
+        for (int i = 0; i < 4; ++i) {
+            quad.corners[i].u = us[i];
+            quad.corners[i].v = vs[i];
+        }
+        return quad;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Texture2D*> sequence;
+        std::vector<Texture2D*> batchTextures;
+    } cases[] = {
+        {"one page", {left.get(), right.get(), left.get()}, {page.get()}},
+        {"the page itself joins its pictures", {page.get(), left.get()}, {page.get()}},
+        {"another page between",
+         {left.get(), elsewhere.get(), right.get()},
+         {page.get(), other.get(), page.get()}},
+    };
+    for (const Case& c : cases) {
+        renderer.beginFrame();
+        for (size_t i = 0; i < c.sequence.size(); ++i) {
+            renderer.drawQuad({c.sequence[i], nullptr, BlendMode::Alpha}, quadOf(float(i)));
+        }
+        renderer.endFrame();
+        ASSERT_EQ(renderer.getBatches().size(), c.batchTextures.size()) << c.name;
+        for (size_t i = 0; i < c.batchTextures.size(); ++i) {
+            EXPECT_EQ(renderer.getBatches()[i].material.texture, c.batchTextures[i]) << c.name << " " << i;
+        }
+    }
+
+    renderer.beginFrame();
+    renderer.drawQuad({left.get(), nullptr, BlendMode::Alpha}, quadOf(0));
+    renderer.drawQuad({right.get(), nullptr, BlendMode::Alpha}, quadOf(1));
+    renderer.endFrame();
+    const struct {
+        size_t quad;
+        float left, top, right, bottom;
+    } places[] = {{0, 10 / 100.f, 5 / 50.f, 30 / 100.f, 15 / 50.f},
+                  {1, 40 / 100.f, 5 / 50.f, 48 / 100.f, 13 / 50.f}};
+    for (const auto& place : places) {
+        const Quad& quad = renderer.getQuads()[place.quad];
+        EXPECT_FLOAT_EQ(quad.corners[0].u, place.left) << place.quad;
+        EXPECT_FLOAT_EQ(quad.corners[3].u, place.right) << place.quad;
+        EXPECT_FLOAT_EQ(quad.corners[3].v, place.top) << place.quad;
+        EXPECT_FLOAT_EQ(quad.corners[0].v, place.bottom) << place.quad;
     }
 }
 

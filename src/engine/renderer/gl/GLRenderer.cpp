@@ -397,10 +397,25 @@ GLuint GLRenderer::textureName(Texture2D* texture) {
         found = _textures.emplace(texture, std::move(entry)).first;
         upload(texture, found->second);
     } else if (found->second.version != texture->getVersion()) {
-        upload(texture, found->second);  // pixels written since
+        uploadPatches(texture, found->second, found->second.version);  // only what was written since
     }
     return found->second.name;
 }
+
+namespace {
+
+// Premultiplied, so that filtering between an edge pixel and a transparent one leaves no dark fringe;
+// the asset pack stores its pictures so already.
+void premultiply(std::vector<uint8_t>& pixels) {
+    for (size_t i = 0; i < pixels.size(); i += 4) {
+        const unsigned alpha = pixels[i + 3];
+        for (size_t c = 0; c < 3; ++c) {
+            pixels[i + c] = static_cast<uint8_t>((pixels[i + c] * alpha + 127) / 255);
+        }
+    }
+}
+
+}  // namespace
 
 void GLRenderer::upload(Texture2D* texture, TextureEntry& entry) {
     entry.version = texture->getVersion();
@@ -408,6 +423,9 @@ void GLRenderer::upload(Texture2D* texture, TextureEntry& entry) {
     std::vector<uint8_t> pixels;
     if (texture->getPixelsWide() <= 0 || texture->getPixelsHigh() <= 0 || !texture->takePixels(pixels)) {
         return;
+    }
+    if (pixels.empty()) {  // blank: transparent until written
+        pixels.assign(size_t(texture->getPixelsWide()) * size_t(texture->getPixelsHigh()) * 4, 0);
     }
     if (!entry.name) {
         glGenTextures(1, &entry.name);
@@ -419,18 +437,39 @@ void GLRenderer::upload(Texture2D* texture, TextureEntry& entry) {
     } else {
         glBindTexture(GL_TEXTURE_2D, entry.name);
     }
-    // Premultiplied, so that filtering between an edge pixel and a transparent one leaves no dark fringe;
-    // the asset pack stores its pictures so already.
-    for (size_t i = 0; !texture->isPremultiplied() && i < pixels.size(); i += 4) {
-        const unsigned alpha = pixels[i + 3];
-        for (size_t c = 0; c < 3; ++c) {
-            pixels[i + c] = static_cast<uint8_t>((pixels[i + c] * alpha + 127) / 255);
-        }
+    if (!texture->isPremultiplied()) {
+        premultiply(pixels);
     }
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, texture->getPixelsWide(), texture->getPixelsHigh(), 0, GL_RGBA,
                  GL_UNSIGNED_BYTE, pixels.data());
     ++stats().textureUploads;
+    pixels = std::vector<uint8_t>();
+    uploadPatches(texture, entry, 0);
+}
+
+void GLRenderer::uploadPatches(Texture2D* texture, TextureEntry& entry, uint32_t after) {
+    entry.version = texture->getVersion();
+    if (!entry.name) {
+        return;
+    }
+    glBindTexture(GL_TEXTURE_2D, entry.name);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    for (const Texture2D::Patch& patch : texture->getPatches()) {
+        if (patch.version <= after) {
+            continue;
+        }
+        if (texture->isPremultiplied()) {
+            glTexSubImage2D(GL_TEXTURE_2D, 0, patch.x, patch.y, patch.width, patch.height, GL_RGBA,
+                            GL_UNSIGNED_BYTE, patch.rgba.data());
+        } else {
+            std::vector<uint8_t> pixels = patch.rgba;
+            premultiply(pixels);
+            glTexSubImage2D(GL_TEXTURE_2D, 0, patch.x, patch.y, patch.width, patch.height, GL_RGBA,
+                            GL_UNSIGNED_BYTE, pixels.data());
+        }
+        ++stats().rectUploads;
+    }
 }
 
 void GLRenderer::releaseUnused() {

@@ -51,7 +51,10 @@ private:
     };
 
     GLuint textureName(Texture2D* texture);
+    // The whole texture, then every patch laid over it.
     void upload(Texture2D* texture, TextureEntry& entry);
+    // The patches written after version `after`, into the GPU copy.
+    void uploadPatches(Texture2D* texture, TextureEntry& entry, uint32_t after);
     ProgramEntry* programEntry(Program* program);
     GLuint bufferName(VertexBuffer* buffer);
     // World rectangle to the pixels it touches, one pixel wider on every side, within the drawable.
