@@ -108,13 +108,16 @@ def best_layout(sizes, margins=None):
     return best[1], best[2], best[3]
 
 
+PLIST_HEAD = [
+    '<?xml version="1.0" encoding="UTF-8"?>',
+    '<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">',
+    '<plist version="1.0">',
+    "<dict>",
+]
+
+
 def plist_text(frames, texture, size):
-    lines = [
-        '<?xml version="1.0" encoding="UTF-8"?>',
-        '<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" '
-        '"http://www.apple.com/DTDs/PropertyList-1.0.dtd">',
-        '<plist version="1.0">',
-        "<dict>",
+    lines = PLIST_HEAD + [
         "    <key>frames</key>",
         "    <dict>",
     ]
@@ -215,13 +218,7 @@ def rect_text(x, y, w, h):
 
 def index_text(pages):
     """pages: (texture relative to the index, {image name: rect}, [spare rects], [aliases])."""
-    lines = [
-        '<?xml version="1.0" encoding="UTF-8"?>',
-        '<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" '
-        '"http://www.apple.com/DTDs/PropertyList-1.0.dtd">',
-        '<plist version="1.0">',
-        "<dict>",
-    ]
+    lines = list(PLIST_HEAD)
     for texture, images, spares, aliases in pages:
         lines += [f"    <key>{texture}</key>", "    <dict>", "        <key>images</key>", "        <dict>"]
         for name, rect in sorted(images.items()):
