@@ -1,12 +1,17 @@
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "GameWorld.h"
+#include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/files/UserDefault.h"
 #include "engine/nodes/Label.h"
+#include "engine/nodes/ParticleSystem.h"
+#include "engine/renderer/HeadlessRenderer.h"
+#include "rules/BaseBlock.h"
 #include "screens/GameScene.h"
 #include "screens/MenuScene.h"
 #include "screens/panels/ConfirmPanel.h"
@@ -92,6 +97,52 @@ TEST_F(GameFlowTest, FirstGameShowsHelpThenPausedGameGoesHomeAndContinuesWhereIt
     EXPECT_EQ(openPanel<HelpPanel>(), nullptr) << "the help comes on the first game only";
     EXPECT_EQ(board()->getGameState(), GAME_STATE_PLAYING);
     EXPECT_EQ(landedBlocks(board()), before);
+}
+
+// The game screen draws from two shared textures: however full the board, and while cleared rows
+// break into particles, a frame costs at most four draw calls.
+TEST_F(GameFlowTest, AFullBoardCostsAtMostFourDrawCallsAlsoWhileClearedRowsBreakIntoParticles) {
+    helpAlreadySeen();
+    auto* backend = dynamic_cast<engine::HeadlessBackend*>(engine::Director::getInstance()->getBackend());
+    ASSERT_NE(backend, nullptr);
+    backend->setRenderer(std::make_unique<engine::HeadlessRenderer>());
+    engine::Renderer* renderer = backend->getRenderer();
+    launch();
+    tapPlay();
+    harness.advance(0.2f);
+    ASSERT_NE(board(), nullptr);
+    // Rows 0 to 3 full, the rows above them up to 20 with one gap each.
+    for (int y = 0; y <= 20; ++y) {
+        for (int x = 0; x < 10; ++x) {
+            if (y < 4 || x != y % 10) {
+                BaseBlock* block = BaseBlock::create();
+                block->setXNum(x);
+                block->setYNum(y);
+                block->setColorIndex(1 + (x + y) % 7);
+                board()->addABlock(block);
+            }
+        }
+    }
+    harness.frame();
+    EXPECT_LE(renderer->getStats().drawCalls, 4u) << "a full board";
+    EXPECT_GE(renderer->getStats().quads, 190u);
+
+    board()->cleanUpFullRows();
+    int framesWithParticles = 0;
+    uint32_t most = 0;
+    for (int frame = 0; frame < 60; ++frame) {
+        harness.frame();
+        int emitters = 0;
+        for (engine::Node* child : board()->getChildren()) {
+            emitters += dynamic_cast<engine::ParticleSystem*>(child) != nullptr ? 1 : 0;
+        }
+        if (emitters > 0) {
+            ++framesWithParticles;
+            most = std::max(most, renderer->getStats().drawCalls);
+        }
+    }
+    EXPECT_GT(framesWithParticles, 10) << "the cleared rows broke into particles";
+    EXPECT_LE(most, 4u);
 }
 
 TEST_F(GameFlowTest, LostGameOpensGameOverOnceErasesTheRecordAndStoresTheBest) {
