@@ -6,15 +6,19 @@ laid out on shelves, placed side by side into a single SVG document (their ids p
 gradients of different drawings never collide) and rendered once with rsvg-convert; the sheet is
 stored premultiplied.
 
-With --page, one texture holds several sheets (each keeps its own plist), stand-alone pictures and
-spare room for text the game renders, so that what is drawn from them batches into one draw call:
+With --index, each --page is one texture holding several sheets (each keeps its own plist),
+stand-alone pictures and spare room for text the game renders, so that what is drawn from it batches
+into one draw call:
 
-  pack_sheet.py --page res/page_main --index res/page_main.index.plist \
-      --sheet res/stackora sheets/stackora/*.svg --sheet res/common_btns ... \
-      --image particles/brick_chip.png images/particles/brick_chip.svg --spare 512x512
+  pack_sheet.py --index res/pages.plist \
+      --page res/stackora --sheet res/stackora sheets/stackora/*.svg --sheet res/common_btns ... \
+          --image particles/brick_chip.png images/particles/brick_chip.svg --spare-area 262144 \
+      --page res/page_game --image imgs/game_bg.png images/imgs/game_bg.svg ...
 
-A stand-alone picture is drawn whole with its edges clamped, so it gets a ring of its own edge pixels
-repeated; the index names where each picture and the spare room lie.
+A stand-alone picture is drawn on its own and pasted in with a ring of its own edge pixels repeated,
+since it is drawn whole with its edges clamped. The spare room is what the shelves leave free, with a
+band below them when that is not enough. The index names, per page, where each picture and the spare
+room lie, and the sheets' own texture names that now stand for the page.
 """
 import argparse
 import os
@@ -69,6 +73,7 @@ def shelf_pack(sizes, width, margins):
     """Places boxes (tallest first) left to right on shelves of the given width."""
     order = sorted(range(len(sizes)), key=lambda i: (-sizes[i][1], -sizes[i][0], i))
     places = [None] * len(sizes)
+    shelves = []  # (top, height, width used)
     x = y = shelf = 0
     used_width = 0
     for i in order:
@@ -76,36 +81,59 @@ def shelf_pack(sizes, width, margins):
         if w > width:
             return None
         if x + w > width:
+            shelves.append((y, shelf, x))
             y += shelf
             x = shelf = 0
         places[i] = (x + margins[i], y + margins[i])
         x += w
         used_width = max(used_width, x)
         shelf = max(shelf, h)
-    return places, used_width, y + shelf
+    shelves.append((y, shelf, x))
+    return places, used_width, y + shelf, shelves
 
 
-def best_layout(sizes, margins=None):
+MIN_SPARE = 32  # narrower leftovers hold no text worth placing
+MIN_BAND = 64  # the band below the shelves, where wide text goes
+
+
+def spare_room(width, shelves, bottom, spare_area):
+    """Free rectangles the shelves leave in a page `width` wide, and the page height that gives at
+    least `spare_area` pixels of them."""
+    spares = [(used, top, width - used, height) for top, height, used in shelves
+              if width - used >= MIN_SPARE and height >= MIN_SPARE]
+    free = sum(w * h for _, _, w, h in spares)
+    band = max(MIN_BAND, -(-(spare_area - free) // width))
+    height = (bottom + band + 3) // 4 * 4
+    spares.append((0, bottom, width, height - bottom))
+    return spares, height
+
+
+def best_layout(sizes, margins=None, spare_area=0):
+    """Places, width, height and spare rectangles of the smallest shelf layout found."""
     margins = margins or [PADDING] * len(sizes)
     widest = max(w + 2 * m for (w, _), m in zip(sizes, margins))
-    total = sum((w + 2 * m) * (h + 2 * m) for (w, h), m in zip(sizes, margins))
+    total = sum((w + 2 * m) * (h + 2 * m) for (w, h), m in zip(sizes, margins)) + spare_area
     best = None
     for width in range(widest, 4097, 8):
         result = shelf_pack(sizes, width, margins)
         if result is None:
             continue
-        places, w, h = result
-        w, h = (w + 3) // 4 * 4, (h + 3) // 4 * 4
+        places, w, h, shelves = result
+        w = (w + 3) // 4 * 4
+        spares = []
+        if spare_area:
+            spares, h = spare_room(w, shelves, h, spare_area)
+        h = (h + 3) // 4 * 4
         if max(w, h) > 4096:
             continue
         score = (w * h, max(w, h))
         if best is None or score < best[0]:
-            best = (score, places, w, h)
+            best = (score, places, w, h, spares)
         if w * h > 4 * total and best is not None:
             break
     if best is None:
         sys.exit("the frames do not fit a 4096 x 4096 sheet")
-    return best[1], best[2], best[3]
+    return best[1], best[2], best[3], best[4]
 
 
 PLIST_HEAD = [
@@ -233,8 +261,8 @@ def index_text(pages):
 
 
 def parse_page(argv):
-    """--sheet OUT drawings... | --image NAME drawing | --spare WxH, in any order."""
-    sheets, images, spares = [], [], []
+    """--sheet OUT drawings... | --image NAME drawing | --spare-area PIXELS, in any order."""
+    sheets, images, spare_area = [], [], 0
     i = 0
     while i < len(argv):
         flag = argv[i]
@@ -248,20 +276,17 @@ def parse_page(argv):
         elif flag == "--image" and i + 2 < len(argv):
             images.append((argv[i + 1], argv[i + 2]))
             i += 3
-        elif flag == "--spare" and i + 1 < len(argv):
-            match = re.fullmatch(r"(\d+)x(\d+)", argv[i + 1])
-            if not match:
-                sys.exit(f"--spare wants WxH, got {argv[i + 1]!r}")
-            spares.append((int(match.group(1)), int(match.group(2))))
+        elif flag == "--spare-area" and i + 1 < len(argv) and argv[i + 1].isdigit():
+            spare_area = int(argv[i + 1])
             i += 2
         else:
             sys.exit(f"unexpected {flag!r}")
-    return sheets, images, spares
+    return sheets, images, spare_area
 
 
 def pack_page(args, out, rest):
     """Renders one page; returns its texture file, placed pictures and spare rectangles."""
-    sheets, images, spares = parse_page(rest)
+    sheets, images, spare_area = parse_page(rest)
     boxes = []  # (kind, owner, name, root, size, margin)
     for sheet, drawings in sheets:
         seen = set()
@@ -275,9 +300,7 @@ def pack_page(args, out, rest):
     for name, path in images:
         root, size = read_drawing(path)
         boxes.append(("image", None, name, path, size, 1))
-    for w, h in spares:
-        boxes.append(("spare", None, None, None, (w, h), 0))
-    places, width, height = best_layout([b[4] for b in boxes], [b[5] for b in boxes])
+    places, width, height, spare_rects = best_layout([b[4] for b in boxes], [b[5] for b in boxes], spare_area)
     drawings = [(b[3], b[4], p) for b, p in zip(boxes, places) if b[0] == "frame"]
     drawn = render(args, out, width, height, drawings)
     pictures = [(p[0], p[1], b[4][0], b[4][1], b[3]) for b, p in zip(boxes, places) if b[0] == "image"]
@@ -287,14 +310,12 @@ def pack_page(args, out, rest):
     premultiply(args.convert, drawn, png)
     os.remove(drawn)
     frames = {sheet: {} for sheet, _ in sheets}
-    placed_images, spare_rects = {}, []
+    placed_images = {}
     for (kind, owner, name, _, (w, h), _), (x, y) in zip(boxes, places):
         if kind == "frame":
             frames[owner][name] = (x, y, w, h)
-        elif kind == "image":
-            placed_images[name] = (x, y, w, h)
         else:
-            spare_rects.append((x, y, w, h))
+            placed_images[name] = (x, y, w, h)
     for sheet, owned in frames.items():
         texture = os.path.relpath(png, os.path.dirname(sheet) or ".")
         with open(sheet + ".plist", "w", encoding="utf-8") as f:
@@ -340,7 +361,7 @@ def main():
         roots.append(root)
         sizes.append(size)
 
-    places, width, height = best_layout(sizes)
+    places, width, height, _ = best_layout(sizes)
     frames = {name: (x, y, w, h) for name, (w, h), (x, y) in zip(names, sizes, places)}
     drawn = render(args, args.out, width, height, list(zip(roots, sizes, places)))
     png = args.out + ".png"
