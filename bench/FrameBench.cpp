@@ -1,9 +1,9 @@
 // Frame cost of the game screen on an empty board, a full board (230 landed blocks, the landing
 // shadow, the falling piece, the next-piece preview, labels and buttons) and a full board with 40
 // particle emitters, through the headless renderer, GL and whole engine frames. Each measured frame
-// moves the piece, so every frame is drawn. Counters per frame: draw calls, quads and heap
-// allocations made while drawing once the screen is built. The program fails when a steady frame
-// allocates or an unchanged frame is drawn again.
+// moves the piece, so every frame is drawn. Counters per frame: draw calls, quads, heap allocations
+// made while drawing once the screen is built, and the most textures or texture rectangles sent in one
+// frame. The program fails when a steady frame allocates or an unchanged frame is drawn again.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -281,16 +281,19 @@ void measureFrames(benchmark::State& state, Renderer& renderer, Board kind, Pres
         present();
     }
     unsigned long long most = 0;
+    uint32_t uploads = 0;
     for (auto _ : state) {
         const unsigned long long before = allocations;
         step(screen, frame++);
         renderer.renderScene(screen.scene.get());
         most = std::max(most, allocations - before);
+        uploads = std::max(uploads, renderer.getStats().textureUploads + renderer.getStats().rectUploads);
         present();
     }
     state.counters["draw_calls"] = renderer.getStats().drawCalls;
     state.counters["quads"] = renderer.getStats().quads;
     state.counters["allocations"] = static_cast<double>(most);
+    state.counters["uploads"] = uploads;
 
     // Nothing moves: the frame is recorded and found unchanged.
     renderer.renderScene(screen.scene.get());
