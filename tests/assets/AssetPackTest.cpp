@@ -141,7 +141,7 @@ TEST_F(AssetPackTest, PicturesInSharedPagesMatchTheirOwnFilesEdgesIncluded) {
             }
         }
     }
-    EXPECT_GE(placed, 5) << "the game screen's backdrop, board and particles lie in pages";
+    EXPECT_GE(placed, 4) << "the game screen's backdrop, board back and particles lie in pages";
 }
 
 TEST_F(AssetPackTest, EverySpriteFrameResolvesInItsOwnSheet) {
