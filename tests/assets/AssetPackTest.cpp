@@ -144,6 +144,38 @@ TEST_F(AssetPackTest, PicturesInSharedPagesMatchTheirOwnFilesEdgesIncluded) {
     EXPECT_GE(placed, 4) << "the game screen's backdrop, board back and particles lie in pages";
 }
 
+// The sheets every screen uses share one texture, known by both their texture names; a sheet given up
+// while the other stays keeps that texture, so loading it again draws from the same one. Pictures of
+// the game page come from one decoded page, prefetched or not.
+TEST_F(AssetPackTest, SheetsAndPicturesOfAPageShareOneTexture) {
+    engine::TextureCache* textures = engine::TextureCache::getInstance();
+    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
+    ASSERT_TRUE(frames->addSpriteFramesWithFile("res/stackora.plist"));
+    ASSERT_TRUE(frames->addSpriteFramesWithFile("res/common_btns.plist"));
+    engine::Texture2D* shared = frames->getSpriteFrameByName("block_red.png")->getTexture();
+    EXPECT_EQ(frames->getSpriteFrameByName("btn_small_nor.png")->getTexture(), shared);
+    EXPECT_EQ(textures->getTextureForKey("res/common_btns.png"), shared);
+    EXPECT_EQ(textures->addImage("res/common_btns.png"), shared);
+    EXPECT_EQ(textures->addImage("particles/brick_chip.png")->getPage(), shared);
+
+    frames->removeSpriteFramesFromFile("res/stackora.plist");
+    EXPECT_EQ(textures->getTextureForKey("res/stackora.png"), shared) << "common_btns still draws from it";
+    ASSERT_TRUE(frames->addSpriteFramesWithFile("res/stackora.plist"));
+    EXPECT_EQ(frames->getSpriteFrameByName("block_red.png")->getTexture(), shared);
+
+    textures->prefetch({"imgs/game_bg.png", "imgs/game_board_bg.png"});
+    engine::Texture2D* backdrop = textures->addImage("imgs/game_bg.png");
+    engine::Texture2D* board = textures->addImage("imgs/game_board_bg.png");
+    ASSERT_TRUE(backdrop && board);
+    ASSERT_NE(backdrop->getPage(), nullptr);
+    EXPECT_EQ(backdrop->getPage(), board->getPage());
+    EXPECT_EQ(backdrop->getPixelsWide(), 750);
+    textures->prefetch({"imgs/game_bg.png"});
+    textures->removeTextureForKey("imgs/game_bg.png");
+    EXPECT_EQ(textures->addImage("imgs/game_bg.png")->getPage(), board->getPage())
+        << "a page still held is not decoded again";
+}
+
 TEST_F(AssetPackTest, EverySpriteFrameResolvesInItsOwnSheet) {
     std::set<std::string> seen;
     for (const Sheet& sheet : sheets()) {

@@ -107,7 +107,7 @@ Texture2D* TextureCache::decode(const std::string& fullPath) {
     return texture;
 }
 
-Texture2D* TextureCache::pageTexture(const std::string& fullPath) {
+Texture2D* TextureCache::livePage(const std::string& fullPath) const {
     auto cached = _textures.find(fullPath);
     if (cached != _textures.end()) {
         return cached->second.get();
@@ -117,7 +117,12 @@ Texture2D* TextureCache::pageTexture(const std::string& fullPath) {
             return texture->getPage();
         }
     }
-    return decode(fullPath);
+    return nullptr;
+}
+
+Texture2D* TextureCache::pageTexture(const std::string& fullPath) {
+    Texture2D* page = livePage(fullPath);
+    return page ? page : decode(fullPath);
 }
 
 const std::string& TextureCache::resolve(const std::string& path) const {
@@ -157,8 +162,12 @@ void TextureCache::prefetch(const std::vector<std::string>& paths) {
     IMG_Init(IMG_INIT_PNG);
     for (const std::string& given : paths) {
         const std::string& path = resolve(given);
-        const std::string fullPath = FileUtils::getInstance()->fullPathForFilename(path);
-        if (fullPath.empty() || _textures.count(fullPath) != 0 || _decoding.count(fullPath) != 0) {
+        std::string fullPath = FileUtils::getInstance()->fullPathForFilename(path);
+        const auto placed = _placed.find(fullPath);
+        if (placed != _placed.end()) {
+            fullPath = placed->second.page;  // the picture is drawn from its page
+        }
+        if (fullPath.empty() || livePage(fullPath) || _decoding.count(fullPath) != 0) {
             continue;
         }
         _decoding.emplace(fullPath, std::async(std::launch::async, Texture2D::decodeFile, fullPath));

@@ -46,6 +46,8 @@ private:
     // The name a texture is known by: a sheet texture that moved into a page is the page.
     const std::string& resolve(const std::string& path) const;
     Texture2D* decode(const std::string& fullPath);
+    // The texture of a file or page while something holds it, else null.
+    Texture2D* livePage(const std::string& fullPath) const;
     // The live texture of a page, or the page decoded anew.
     Texture2D* pageTexture(const std::string& fullPath);
 
