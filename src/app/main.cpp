@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/AppDelegate.h"
+#include "app/HeapSettings.h"
 #include "app/Launch.h"
 #include "app/Options.h"
 #include "app/session/Session.h"
@@ -76,6 +77,7 @@ int fail(const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    app::limitHeapRetention();
     const app::OptionsResult parsed = app::parseOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.ok()) {
         std::fprintf(stderr, "%s: %s (see %s --help)\n", kProgram, parsed.error.c_str(), kProgram);
