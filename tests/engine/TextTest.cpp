@@ -262,6 +262,39 @@ TEST_F(TextTest, RenderingFillsABitmapOfTheMeasuredSize) {
     EXPECT_EQ(bitmap.rgba.back(), 0);
 }
 
+// The one face per file is resized and re-outlined for each use: every text must come out as it does
+// from a face opened for its style alone, whatever was drawn before it.
+TEST_F(TextTest, EachStyleRendersAsAloneWhateverWasDrawnBefore) {
+    const Color4B fill(250, 240, 200, 255);
+    const Color4B outline(90, 50, 20, 255);
+    const std::vector<TextStyle> styles = {
+        {"DroidSansFallbackFull.ttf", 24, 0, 0}, {"DroidSansFallbackFull.ttf", 40, 3, 0},
+        {"DroidSansFallbackFull.ttf", 24, 2, 0}, {"DroidSansFallbackFull.ttf", 18, 0, 120},
+        {"DroidSansFallbackFull.ttf", 40, 0, 0}, {"DroidSansFallbackFull.ttf", 24, 0, 0}};
+    const std::string text = "最高纪录 Best\n12345";
+    const auto draw = [&](const TextStyle& s) {
+        const TextLayout layout = TextMeasurer::measure(text, s);
+        return std::make_pair(layout,
+                              TextMeasurer::render(layout, s, TextAlignment::CENTER, fill, outline).rgba);
+    };
+    std::vector<std::pair<TextLayout, std::vector<unsigned char>>> alone;
+    for (const TextStyle& s : styles) {
+        engine::FontCache::destroyInstance();
+        alone.push_back(draw(s));
+    }
+    engine::FontCache::destroyInstance();
+    for (int round = 0; round < 2; ++round) {
+        for (size_t i = 0; i < styles.size(); ++i) {
+            SCOPED_TRACE(testing::Message() << "round " << round << ", style " << i);
+            const auto [layout, rgba] = draw(styles[i]);
+            EXPECT_EQ(layout.lines, alone[i].first.lines);
+            EXPECT_EQ(layout.width, alone[i].first.width);
+            EXPECT_EQ(layout.lineHeight, alone[i].first.lineHeight);
+            EXPECT_TRUE(rgba == alone[i].second);
+        }
+    }
+}
+
 TEST_F(TextTest, MissingFontMeasuresZeroAndLogsOnce) {
     TextStyle missing = style(100);
     missing.fontFile = "fonts/absent.ttf";

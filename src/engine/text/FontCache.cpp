@@ -2,6 +2,8 @@
 
 #include <SDL2/SDL_ttf.h>
 
+#include <algorithm>
+
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
 
@@ -31,9 +33,9 @@ FontCache::FontCache() {
 }
 
 FontCache::~FontCache() {
-    for (auto& [key, font] : _fonts) {
-        if (font) {
-            TTF_CloseFont(font);
+    for (auto& [file, face] : _faces) {
+        if (face.font) {
+            TTF_CloseFont(face.font);
         }
     }
     if (_ready) {
@@ -41,29 +43,52 @@ FontCache::~FontCache() {
     }
 }
 
+FontCache::Face FontCache::open(const std::string& fontFile, int size) const {
+    Face face;
+    const std::string path = FileUtils::getInstance()->fullPathForFilename(fontFile);
+    if (path.empty()) {
+        return face;
+    }
+    // The shipped font may be a collection of faces; the first is the game's.
+    face.font = TTF_OpenFontIndex(path.c_str(), size, 0);
+    if (!face.font) {
+        log("FontCache: cannot open font %s: %s", path.c_str(), TTF_GetError());
+    }
+    face.size = size;
+    return face;
+}
+
 TTF_Font* FontCache::getFont(const std::string& fontFile, int size, int outlineWidth) {
-    const Key key{fontFile, size, outlineWidth};
-    const auto cached = _fonts.find(key);
-    if (cached != _fonts.end()) {
-        return cached->second;
+    if (!_ready) {
+        return nullptr;
     }
-    TTF_Font* font = nullptr;
-    if (_ready && size > 0) {
-        const std::string path = FileUtils::getInstance()->fullPathForFilename(fontFile);
-        if (!path.empty()) {
-            // The shipped font may be a collection of faces; the first is the game's.
-            font = TTF_OpenFontIndex(path.c_str(), size, 0);
-            if (!font) {
-                log("FontCache: cannot open font %s: %s", path.c_str(), TTF_GetError());
-            } else if (outlineWidth > 0) {
-                TTF_SetFontOutline(font, outlineWidth);
-            }
+    if (size <= 0) {
+        if (_refusedSizes.emplace(fontFile, size).second) {
+            log("FontCache: font size %d of \"%s\" is not positive", size, fontFile.c_str());
         }
-    } else if (_ready) {
-        log("FontCache: font size %d of \"%s\" is not positive", size, fontFile.c_str());
+        return nullptr;
     }
-    _fonts[key] = font;  // failures are remembered so they are logged once
-    return font;
+    auto found = _faces.find(fontFile);
+    if (found == _faces.end()) {
+        found = _faces.emplace(fontFile, open(fontFile, size)).first;
+    }
+    Face& face = found->second;
+    if (!face.font) {
+        return nullptr;
+    }
+    if (face.size != size) {
+        if (TTF_SetFontSize(face.font, size) != 0) {
+            log("FontCache: cannot set font %s to size %d: %s", fontFile.c_str(), size, TTF_GetError());
+            return nullptr;
+        }
+        face.size = size;
+    }
+    outlineWidth = std::max(0, outlineWidth);
+    if (face.outlineWidth != outlineWidth) {
+        TTF_SetFontOutline(face.font, outlineWidth);
+        face.outlineWidth = outlineWidth;
+    }
+    return face.font;
 }
 
 }  // namespace engine

@@ -197,36 +197,39 @@ TextBitmap TextMeasurer::render(const TextLayout& layout, const TextStyle& style
     TextBitmap bitmap;
     const int outlineWidth = std::max(0, style.outlineWidth);
     FontCache* fonts = FontCache::getInstance();
-    TTF_Font* fillFont = fonts->getFont(style.fontFile, style.fontSize);
-    TTF_Font* outlineFont =
-        outlineWidth > 0 ? fonts->getFont(style.fontFile, style.fontSize, outlineWidth) : nullptr;
-    if (!fillFont || layout.width <= 0 || layout.height <= 0) {
+    if (!fonts->getFont(style.fontFile, style.fontSize) || layout.width <= 0 || layout.height <= 0) {
         return bitmap;
     }
     bitmap.width = layout.width;
     bitmap.height = layout.height;
     bitmap.rgba.assign(size_t(bitmap.width) * size_t(bitmap.height) * 4, 0);
-    const SDL_Color white{255, 255, 255, 255};
-    for (size_t i = 0; i < layout.lines.size(); ++i) {
-        const std::string& line = layout.lines[i];
-        if (line.empty()) {
-            continue;
-        }
-        const int lineWidth = i < layout.lineWidths.size() ? layout.lineWidths[i] : 0;
-        const int x = alignment == TextAlignment::LEFT     ? 0
-                      : alignment == TextAlignment::CENTER ? (bitmap.width - lineWidth) / 2
-                                                           : bitmap.width - lineWidth;
-        const int y = int(i) * layout.lineHeight;
-        if (outlineFont) {
-            if (SDL_Surface* surface = TTF_RenderUTF8_Blended(outlineFont, line.c_str(), white)) {
-                composite(surface, outline, x, y, bitmap);
+    // Lines lie in bands of their own, so all outlines can go first and then all fills: the one face
+    // changes its outline twice per text, not twice per line.
+    const auto drawLines = [&](TTF_Font* font, const Color4B& colour, int inset) {
+        const SDL_Color white{255, 255, 255, 255};
+        for (size_t i = 0; i < layout.lines.size(); ++i) {
+            const std::string& line = layout.lines[i];
+            if (line.empty()) {
+                continue;
+            }
+            const int lineWidth = i < layout.lineWidths.size() ? layout.lineWidths[i] : 0;
+            const int x = alignment == TextAlignment::LEFT     ? 0
+                          : alignment == TextAlignment::CENTER ? (bitmap.width - lineWidth) / 2
+                                                               : bitmap.width - lineWidth;
+            const int y = int(i) * layout.lineHeight;
+            if (SDL_Surface* surface = TTF_RenderUTF8_Blended(font, line.c_str(), white)) {
+                composite(surface, colour, x + inset, y + inset, bitmap);
                 SDL_FreeSurface(surface);
             }
         }
-        if (SDL_Surface* surface = TTF_RenderUTF8_Blended(fillFont, line.c_str(), white)) {
-            composite(surface, fill, x + outlineWidth, y + outlineWidth, bitmap);
-            SDL_FreeSurface(surface);
+    };
+    if (outlineWidth > 0) {
+        if (TTF_Font* outlineFont = fonts->getFont(style.fontFile, style.fontSize, outlineWidth)) {
+            drawLines(outlineFont, outline, 0);
         }
+    }
+    if (TTF_Font* fillFont = fonts->getFont(style.fontFile, style.fontSize)) {
+        drawLines(fillFont, fill, outlineWidth);
     }
     return bitmap;
 }
