@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+#include <string>
+
 #include "JvmTestSupport.h"
 #include "platform/JavaSide.h"
 #include "platform/PlatformHandler.h"
@@ -30,6 +34,23 @@ TEST(ShippedJavaSideTest, OffersWhatADesktopPlayerShouldSee) {
     }
     EXPECT_EQ(ads->getRewardResult(), 1);
     releaseGameSingletons();
+    EXPECT_EQ(takeJavaVMOutput(), "");
+}
+
+std::string processMaps() {
+    std::ifstream maps("/proc/self/maps");
+    std::stringstream text;
+    text << maps.rdbuf();
+    return text.str();
+}
+
+// The archive of the JDK classes the Java side uses is built beside its classes and mapped in place of
+// the JDK's default one, which takes twice the memory.
+TEST(ShippedJavaSideTest, TheVmMapsTheClassArchiveBuiltBesideTheClasses) {
+    ASSERT_TRUE(startTestJavaVM(BRICKVALE_JAVA_CLASSPATH));
+    const std::string maps = processMaps();
+    EXPECT_NE(maps.find(BRICKVALE_JAVA_CLASSPATH "/shared-classes.jsa"), std::string::npos);
+    EXPECT_EQ(maps.find("/lib/server/classes.jsa"), std::string::npos);
     EXPECT_EQ(takeJavaVMOutput(), "");
 }
 

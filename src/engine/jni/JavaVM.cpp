@@ -1,6 +1,7 @@
 #include "engine/jni/JavaVM.h"
 
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include <cstdlib>
 
@@ -32,6 +33,14 @@ CreateJavaVM loadCreateJavaVM() {
     return nullptr;
 }
 
+// A class-data archive built beside the classes holds only the JDK classes they use; mapped in place
+// of the JDK's default archive it costs half the memory. An archive this JDK cannot use is skipped,
+// and the VM starts without one.
+std::string sharedArchiveFor(const std::string& classpath) {
+    const std::string archive = classpath.substr(0, classpath.find(':')) + "/" + kSharedArchiveName;
+    return access(archive.c_str(), R_OK) == 0 ? archive : "";
+}
+
 bool createJavaVM(const JavaVMOptions& options) {
     CreateJavaVM create = loadCreateJavaVM();
     if (!create) {
@@ -41,12 +50,15 @@ bool createJavaVM(const JavaVMOptions& options) {
                                    // The game keeps the process's own signal handling (Ctrl-C, SIGTERM).
                                    "-Xrs",
                                    // Sized for a handful of small classes, measured in a game: one
-                                   // collector thread instead of one per core, one compiler thread
-                                   // and the first tier only, a small heap, code cache and stacks,
-                                   // and no shared performance-data file.
-                                   "-XX:+UseSerialGC", "-Xms4m", "-Xmx16m", "-XX:TieredStopAtLevel=1",
-                                   "-XX:CICompilerCount=1", "-Xss256k", "-XX:ReservedCodeCacheSize=8m",
-                                   "-XX:-UsePerfData"};
+                                   // collector thread instead of one per core, the interpreter alone
+                                   // (the Java side runs too little to repay a compiler's memory and
+                                   // threads), a small heap, code cache and stacks, and no shared
+                                   // performance-data file.
+                                   "-XX:+UseSerialGC", "-Xms4m", "-Xmx16m", "-Xint", "-Xss256k",
+                                   "-XX:ReservedCodeCacheSize=8m", "-XX:-UsePerfData"};
+    if (const std::string archive = sharedArchiveFor(options.classpath); !archive.empty()) {
+        texts.push_back("-XX:SharedArchiveFile=" + archive);
+    }
     texts.insert(texts.end(), options.extra.begin(), options.extra.end());
     std::vector<JavaVMOption> vmOptions;
     for (std::string& text : texts) {

@@ -18,6 +18,9 @@ struct JavaVMOptions {
     JavaVMPrintHook printHook = nullptr;
 };
 
+// The class-data archive the VM maps when the first class path entry holds one under this name.
+inline constexpr const char* kSharedArchiveName = "shared-classes.jsa";
+
 // Starts a Java VM inside this process and makes it the bridge's VM. libjvm is loaded at run time (see
 // libjvmCandidates), so nothing needs it unless a VM is asked for. A process holds one VM: once one runs,
 // this answers true without starting another; after a failed start it answers false.
