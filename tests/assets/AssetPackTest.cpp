@@ -364,9 +364,13 @@ TEST_F(AssetPackTest, EverySoundDecodesWithSdlMixerAndNeverClips) {
         const auto* samples = reinterpret_cast<const int16_t*>(chunk->abuf);
         const size_t count = chunk->alen / sizeof(int16_t);
         int peak = 0;
+        size_t unlikeChannels = 0;
         for (size_t i = 0; i < count; ++i) {
             peak = std::max(peak, std::abs(int(samples[i])));
+            unlikeChannels += channels == 2 && i % 2 == 1 && samples[i] != samples[i - 1];
         }
+        // The game mixes in mono, which loses nothing only while every sound is mono.
+        EXPECT_EQ(unlikeChannels, 0u) << "a stereo sound";
         const double seconds = double(count) / channels / rate;
         Mix_FreeChunk(chunk);
         EXPECT_GT(seconds, 0.03);

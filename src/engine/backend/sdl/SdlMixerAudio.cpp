@@ -50,6 +50,10 @@ int mixVolume(float volume) {
 
 constexpr int kInitialChannels = 16;
 
+// The game's sounds are all mono: a mono mix holds each decoded effect at half the size (all the
+// pack's effects: 1 MB instead of 2) and both speakers still play the same.
+constexpr int kOutputChannels = 1;
+
 // Sound libraries below SDL print their own complaints for every device they try and fail on; the
 // one line the backend logs says it better. Only the main thread at start-up is silenced.
 class QuietStderr {
@@ -87,7 +91,7 @@ std::unique_ptr<SdlMixerAudio> SdlMixerAudio::open(std::string& detail) {
         QuietStderr quiet;
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             detail = SDL_GetError();
-        } else if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        } else if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, kOutputChannels, 1024) != 0) {
             detail = Mix_GetError();
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
         } else {
