@@ -445,6 +445,31 @@ TEST_P(GLRendererTest, BuiltInVertexStageGivesTheShaderLocalPixelPositions) {
     }
 }
 
+// Once frames go by without a new program the shader compiler's memory is handed back; a shader that
+// comes later is still built and drawn, and the one built before keeps drawing.
+TEST_P(GLRendererTest, AShaderThatComesAfterQuietFramesIsBuiltAndDrawn) {
+    RHShaderNode* first = RHShaderNode::create("", "shaders/flat.frag", 20, 20);
+    first->setMainColor(Color4B(0, 255, 0, 255));
+    first->setPosition(Vec2(30, 30));
+    root->addChild(first);
+    LayerColor* mover = place(LayerColor::create(Color4B(255, 255, 255, 255), 10, 10), 0, 180);
+    for (int frame = 0; frame < 4; ++frame) {
+        mover->setPosition(Vec2(float(frame) * 20, 180));
+        render();
+    }
+    RHShaderNode* later = RHShaderNode::create("", "shaders/position.frag", 100, 100);
+    later->setPosition(Vec2(100, 100));  // the quad covers 50..150
+    root->addChild(later);
+    for (int frame = 0; frame < 4; ++frame) {
+        first->setMainColor(Color4B(0, 255 - frame, 0, 255));  // drawn again each frame
+        render();
+    }
+    EXPECT_TRUE(near(pixel(30, 30), Color4B(0, 252, 0, 255)));
+    const Color4B c = pixel(140, 60);  // local (90.5, 10.5)
+    EXPECT_NEAR(c.r, 90.5 / 100 * 255, 3);
+    EXPECT_NEAR(c.g, 10.5 / 100 * 255, 3);
+}
+
 TEST_P(GLRendererTest, AVertexShaderFileReplacesTheBuiltInStage) {
     RHShaderNode* shader = RHShaderNode::create("shaders/lifted.vert", "shaders/position.frag", 100, 100);
     shader->setExtraData(0, 30, 0, 0);

@@ -83,6 +83,7 @@ bool GLRenderer::init() {
     }
     _gles = gl::isGlesContext();
     _quadProgram = gl::buildProgram(kQuadVertexSource, kQuadFragmentSource, _gles);
+    _compilerRelease.programBuilt();
     if (!_quadProgram) {
         log("GL: the built-in sprite program cannot be built; drawing is off");
         return false;
@@ -153,6 +154,7 @@ void GLRenderer::executeFrame() {
     if (!_ready) {
         return;
     }
+    _compilerRelease.frameStarts();
     glViewport(_viewportX, _viewportY, _viewportWidth, _viewportHeight);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -361,6 +363,7 @@ GLRenderer::ProgramEntry* GLRenderer::programEntry(Program* program) {
         ProgramEntry entry;
         entry.program = program;
         entry.name = gl::buildProgram(program->getVertexSource(), program->getFragmentSource(), _gles);
+        _compilerRelease.programBuilt();
         for (const UniformInfo& uniform : program->getUniforms()) {
             entry.locations.push_back(entry.name ? glGetUniformLocation(entry.name, uniform.name.c_str())
                                                  : -1);

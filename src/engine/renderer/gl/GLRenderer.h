@@ -6,6 +6,7 @@
 #include "engine/base/Ref.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/gl/GLHeaders.h"
+#include "engine/renderer/gl/ShaderCompilerRelease.h"
 
 namespace engine {
 
@@ -82,6 +83,7 @@ private:
     int _viewportHeight = 0;
     Color4F _clearColor{0, 0, 0, 1};  // behind everything the scene draws
     GLuint _quadProgram = 0;
+    gl::ShaderCompilerRelease _compilerRelease;
     GLint _quadMvpLocation = -1;
     GLint _quadTextureLocation = -1;
     GLuint _quadVertexBuffer = 0;
