@@ -14,7 +14,12 @@
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+#define BRICKVALE_OWN_ALLOCATOR 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__) || defined(BRICKVALE_OWN_ALLOCATOR)
 constexpr bool kGlibcHeap = false;  // a sanitizer brings its own allocator
 #else
 constexpr bool kGlibcHeap = true;
