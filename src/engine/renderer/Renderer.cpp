@@ -59,6 +59,8 @@ void Renderer::endFrame() {
         log("Renderer: %zu clip rectangles left pushed at the end of the frame", _clipStack.size());
     }
     _damage.clear();
+    _unchangedItems = 0;
+    _comparedWithPrevious = !_forceRedraw;
     if (_forceRedraw) {
         _damage.setWhole();
     } else {
@@ -172,6 +174,7 @@ void Renderer::findDamage() {
     while (head < shorter && sameItem(head, head)) {
         ++head;
     }
+    _unchangedItems = head;
     size_t tail = 0;
     while (tail < shorter - head && sameItem(count - 1 - tail, previousCount - 1 - tail)) {
         ++tail;
@@ -191,6 +194,26 @@ void Renderer::findDamage() {
     for (size_t i = head; i < previousCount - tail; ++i) {
         addItemDamage(_previous, _previous.items[i]);
     }
+}
+
+bool Renderer::isUnchangedBefore(size_t batch) const {
+    if (!_comparedWithPrevious || batch >= _frame.batches.size() ||
+        _frame.batches[batch].kind != BatchKind::Custom) {
+        return false;
+    }
+    // Items come in batch order.
+    const auto at = std::lower_bound(_frame.items.begin(), _frame.items.end(), batch,
+                                     [](const Item& item, size_t b) { return item.batch < b; });
+    const auto index = static_cast<size_t>(at - _frame.items.begin());
+    if (index > _unchangedItems || index >= _previous.items.size()) {
+        return false;
+    }
+    // The frame before must have drawn the same command right there, not first something now gone.
+    const Batch& before = _previous.batches[_previous.items[index].batch];
+    const CustomCommand& now = _frame.batches[batch].custom;
+    return before.kind == BatchKind::Custom && before.custom.programState == now.programState &&
+           before.custom.vertexBuffer == now.vertexBuffer && before.bounds == _frame.batches[batch].bounds &&
+           before.clip == _frame.batches[batch].clip;
 }
 
 void Renderer::drawQuads(const QuadMaterial& given, const Quad* quads, size_t count) {

@@ -83,6 +83,9 @@ public:
     const DamageRegion& getFrameDamage() const { return _damage; }
     // What the last frame repainted in the back buffer.
     const DamageRegion& getRepaint() const { return _repaint; }
+    // Whether the frame before drew this batch's custom command too, with the same items before it as
+    // the last frame, in the same order. False for a batch of quads, and after a forced redraw.
+    bool isUnchangedBefore(size_t batch) const;
     // How many frames ago the buffer the next frame is drawn into was last drawn, as the window system
     // tells after presenting: 1 when it keeps the last frame, 0 when its contents are unknown.
     void setBackBufferAge(int frames) { _backBufferAge = frames; }
@@ -137,6 +140,8 @@ private:
     DamageRegion _repaint;
     DamageRegion _history[kDamageHistory];  // damage of the frames drawn before, newest first
     int _backBufferAge = 0;
+    size_t _unchangedItems = 0;  // leading items of the frame that match the frame before
+    bool _comparedWithPrevious = false;
     RenderStats _stats;
     bool _inFrame = false;
     bool _forceRedraw = true;

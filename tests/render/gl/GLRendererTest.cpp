@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -485,6 +487,58 @@ TEST_P(GLRendererTest, AVertexShaderFileReplacesTheBuiltInStage) {
         const Color4B c = pixel(p.x, p.y);
         EXPECT_NEAR(c.r, p.localX / 100 * 255, 3) << p.x << "," << p.y;
         EXPECT_NEAR(c.g, p.localY / 100 * 255, 3) << p.x << "," << p.y;
+    }
+}
+
+// Frames repainted in part, as under a window that keeps its back buffer, must come out as the same
+// frames drawn whole: also while an animation over still layers has what lies under it kept and put
+// back, and when those layers change under it or above it.
+TEST_P(GLRendererTest, AnAnimationOverLayersRepaintsInPartAsIfDrawnWhole) {
+    place(LayerColor::create(Color4B(200, 40, 40, 255), 200, 200), 0, 0);
+    LayerColor* under = place(LayerColor::create(Color4B(40, 200, 40, 255), 40, 40), 60, 60);
+    RHShaderNode* rings = RHShaderNode::create("", "shaders/rings.frag", 100, 100);
+    rings->setMainColor(Color4B(20, 20, 220, 160));
+    rings->setPosition(Vec2(100, 100));
+    root->addChild(rings);
+    LayerColor* over = place(LayerColor::create(Color4B(240, 240, 240, 255), 20, 20), 95, 95);
+    render();  // whole: nothing was shown yet
+
+    const auto readAll = [] {
+        std::vector<uint8_t> rgba(static_cast<size_t>(kSize) * kSize * 4);
+        glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        return rgba;
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool compare;  // a step left unchecked lets the next one show what it kept
+    } steps[] = {
+        {"the animation alone", [] {}, true},
+        {"again", [] {}, true},
+        {"a layer under it moves", [&] { under->setPosition(Vec2(70, 50)); }, false},
+        {"the frame after the move", [] {}, true},
+        {"a layer above it changes", [&] { over->setColor(Color3B(10, 10, 10)); }, true},
+        {"a layer under it goes", [&] { under->setVisible(false); }, false},
+        {"the frame after it went", [] {}, true},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        rings->update(0.3f);
+        renderer->setBackBufferAge(1);
+        render();
+        ASSERT_FALSE(renderer->getRepaint().isWhole()) << step.what;
+        if (!step.compare) {
+            continue;
+        }
+        const std::vector<uint8_t> partial = readAll();
+        renderer->forceRedraw();
+        render();
+        const std::vector<uint8_t> whole = readAll();
+        int differing = 0;
+        for (size_t i = 0; i < whole.size(); i += 4) {
+            differing += std::memcmp(&partial[i], &whole[i], 3) != 0 ? 1 : 0;
+        }
+        EXPECT_EQ(differing, 0) << step.what;
     }
 }
 

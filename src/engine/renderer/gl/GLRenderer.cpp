@@ -141,6 +141,11 @@ bool meet(const DrawableRect& a, const DrawableRect& b) {
     return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
 }
 
+bool contains(const DrawableRect& outer, const DrawableRect& inner) {
+    return inner.width > 0 && inner.height > 0 && outer.x <= inner.x && outer.y <= inner.y &&
+           inner.x + inner.width <= outer.x + outer.width && inner.y + inner.height <= outer.y + outer.height;
+}
+
 DrawableRect intersect(const DrawableRect& a, const DrawableRect& b) {
     const int x = std::max(a.x, b.x);
     const int y = std::max(a.y, b.y);
@@ -174,6 +179,7 @@ void GLRenderer::executeFrame() {
     toPixels(getFrameDamage(), _damagePixels);
     toPixels(getRepaint(), _repaintPixels);
     const bool whole = getRepaint().isWhole();
+    checkBackdrop();
     if (whole) {
         // The bars around a letterboxed picture too.
         glDisable(GL_SCISSOR_TEST);
@@ -189,12 +195,47 @@ void GLRenderer::executeFrame() {
     releaseUnused();
 }
 
+int GLRenderer::backdropBatch() const {
+    const auto& batches = getBatches();
+    for (size_t i = 0; i < batches.size(); ++i) {
+        const Batch& batch = batches[i];
+        if (batch.kind == BatchKind::Custom && batch.bounds.size.width > 0 && batch.bounds.size.height > 0) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+void GLRenderer::checkBackdrop() {
+    _backdropBatch = backdropBatch();
+    _backdropPixels = _backdropBatch < 0
+                          ? DrawableRect{}
+                          : coveredPixels(getBatches()[static_cast<size_t>(_backdropBatch)].bounds);
+    _backdropReusable = _backdropBatch >= 0 && !getRepaint().isWhole() &&
+                        _backdrop.holds(_backdropPixels, static_cast<size_t>(_backdropBatch)) &&
+                        isUnchangedBefore(static_cast<size_t>(_backdropBatch));
+    if (!_backdropReusable) {
+        _backdrop.forget();
+    }
+}
+
 void GLRenderer::repaint(const DrawableRect& area, bool clear) {
     glScissor(area.x, area.y, area.width, area.height);
-    if (clear) {
+    const auto& batches = getBatches();
+    size_t first = 0;
+    if (_backdropReusable && contains(_backdropPixels, area)) {
+        _backdrop.restore(viewportRect());
+        first = static_cast<size_t>(_backdropBatch);
+    } else if (clear) {
         glClear(GL_COLOR_BUFFER_BIT);
     }
-    for (const Batch& batch : getBatches()) {
+    for (size_t i = first; i < batches.size(); ++i) {
+        const Batch& batch = batches[i];
+        if (static_cast<int>(i) == _backdropBatch && !_backdropReusable && contains(area, _backdropPixels)) {
+            // Everything under the command is drawn in this area by now.
+            _backdrop.capture(_backdropPixels, i, _gles);
+            glActiveTexture(GL_TEXTURE0);
+        }
         const bool everywhere = batch.kind == BatchKind::Custom &&
                                 (batch.bounds.size.width <= 0 || batch.bounds.size.height <= 0);
         if (!everywhere && !meet(coveredPixels(batch.bounds), area)) {

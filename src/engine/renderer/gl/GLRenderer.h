@@ -5,6 +5,7 @@
 
 #include "engine/base/Ref.h"
 #include "engine/renderer/Renderer.h"
+#include "engine/renderer/gl/GLBackdrop.h"
 #include "engine/renderer/gl/GLHeaders.h"
 #include "engine/renderer/gl/ShaderCompilerRelease.h"
 
@@ -67,6 +68,10 @@ private:
     }
     // Clears the area (unless the whole drawable was just cleared) and draws what meets it.
     void repaint(const DrawableRect& area, bool clear);
+    // The first custom command with bounds, whose backdrop is kept; -1 when there is none.
+    int backdropBatch() const;
+    // Keeps the backdrop only while nothing before its command changed; sets _backdropReusable.
+    void checkBackdrop();
     void applyScissor(const DrawableRect& area, int clip);
     // Quads are drawn premultiplied (textures are uploaded so); custom commands blend straight alpha.
     void applyBlend(BlendMode blend, bool premultiplied);
@@ -92,6 +97,10 @@ private:
     std::unordered_map<const Texture2D*, TextureEntry> _textures;
     std::vector<DrawableRect> _repaintPixels;
     std::vector<DrawableRect> _damagePixels;
+    GLBackdrop _backdrop;
+    int _backdropBatch = -1;
+    DrawableRect _backdropPixels;    // what that command covers
+    bool _backdropReusable = false;  // this frame may put the kept backdrop back
     std::unordered_map<const Program*, ProgramEntry> _programs;
     std::unordered_map<const VertexBuffer*, BufferEntry> _buffers;
 };

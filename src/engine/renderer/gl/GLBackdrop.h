@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstddef>
+
+#include "engine/renderer/RenderTypes.h"
+#include "engine/renderer/gl/GLHeaders.h"
+
+namespace engine {
+
+// What lies under a custom command that animates over layers standing still (a shader decoration):
+// the pixels drawn in its rectangle before it, copied once from the back buffer. A frame in which
+// nothing under it changed puts them back with one plain copy instead of drawing every layer again.
+// Needs the renderer's current GL context for its whole life.
+class GLBackdrop {
+public:
+    GLBackdrop() = default;
+    ~GLBackdrop();
+    GLBackdrop(const GLBackdrop&) = delete;
+    GLBackdrop& operator=(const GLBackdrop&) = delete;
+
+    // Whether it holds what is drawn in `rect` before batch `batch`.
+    bool holds(const DrawableRect& rect, size_t batch) const;
+    void forget() { _held = false; }
+    // Copies `rect` of the back buffer, which holds everything drawn before batch `batch` there.
+    void capture(const DrawableRect& rect, size_t batch, bool gles);
+    // Puts the held pixels back under the current scissor (within the held rectangle); leaves another
+    // program, buffer and texture bound.
+    void restore(const DrawableRect& viewport);
+
+private:
+    bool prepare(bool gles);
+
+    bool _held = false;
+    bool _broken = false;  // the context cannot copy or draw it: never tried again
+    DrawableRect _rect;
+    size_t _batch = 0;
+    DrawableRect _texturedRect;  // the size the texture was allocated for
+    DrawableRect _placedRect;    // where the vertex buffer puts the copy, in the viewport below
+    DrawableRect _placedViewport;
+    GLuint _texture = 0;
+    GLuint _program = 0;
+    GLint _textureLocation = -1;
+    GLuint _vertexBuffer = 0;
+    GLenum _format = GL_RGBA;
+};
+
+}  // namespace engine
