@@ -164,6 +164,29 @@ void Renderer::addItemDamage(const Frame& frame, const Item& item) {
                                : intersectionOf(bounds, frame.clipRects[static_cast<size_t>(batch.clip)]));
 }
 
+bool Renderer::addChangingPart(size_t current, size_t previous) {
+    const Batch& now = _frame.batches[_frame.items[current].batch];
+    const Batch& before = _previous.batches[_previous.items[previous].batch];
+    if (now.kind != BatchKind::Custom || before.kind != BatchKind::Custom) {
+        return false;
+    }
+    const CustomCommand& x = now.custom;
+    const CustomCommand& y = before.custom;
+    const Rect still = intersectionOf(x.stillArea, now.bounds);
+    if (isEmpty(still) || x.programState != y.programState || x.vertexBuffer != y.vertexBuffer ||
+        x.blend != y.blend || now.bufferVersion != before.bufferVersion || !(now.bounds == before.bounds) ||
+        now.clip != before.clip) {
+        return false;
+    }
+    // The bounds around the still area: full-width bands below and above it, and the sides between.
+    const Rect& b = now.bounds;
+    _damage.add(Rect(b.getMinX(), b.getMinY(), b.size.width, still.getMinY() - b.getMinY()));
+    _damage.add(Rect(b.getMinX(), still.getMaxY(), b.size.width, b.getMaxY() - still.getMaxY()));
+    _damage.add(Rect(b.getMinX(), still.getMinY(), still.getMinX() - b.getMinX(), still.size.height));
+    _damage.add(Rect(still.getMaxX(), still.getMinY(), b.getMaxX() - still.getMaxX(), still.size.height));
+    return true;
+}
+
 void Renderer::findDamage() {
     // A pixel keeps its colour when the items covering it are the same, in the same order. Items are
     // matched from both ends; what lies between differs, item by item when the counts agree.
@@ -181,7 +204,7 @@ void Renderer::findDamage() {
     }
     if (count == previousCount) {
         for (size_t i = head; i < count - tail; ++i) {
-            if (!sameItem(i, i)) {
+            if (!sameItem(i, i) && !addChangingPart(i, i)) {
                 addItemDamage(_frame, _frame.items[i]);
                 addItemDamage(_previous, _previous.items[i]);
             }

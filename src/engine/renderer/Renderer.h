@@ -36,6 +36,9 @@ struct CustomCommand {
     BlendMode blend = BlendMode::Alpha;
     // What it covers in world units; an empty rectangle stands for the whole view.
     Rect bounds;
+    // A part of the bounds whose pixels stay the same when only uniform values change from one frame
+    // to the next, as its shader is written (the inside of a turning ring); empty when there is none.
+    Rect stillArea;
 };
 
 // Nodes draw into this during a visit. The frame is recorded as a list of batches and compared with
@@ -130,6 +133,9 @@ private:
     void findDamage();
     bool sameItem(size_t current, size_t previous) const;
     void addItemDamage(const Frame& frame, const Item& item);
+    // For the same custom command in both frames with only its uniforms changed: its bounds but the
+    // still area. False when that does not apply.
+    bool addChangingPart(size_t current, size_t previous);
     void planRepaint();
 
     Mat4 _projection;

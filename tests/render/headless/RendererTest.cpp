@@ -216,7 +216,7 @@ TEST_F(RendererTest, CustomCommandSendsOnlyValuesChangedSinceItsLastDraw) {
 
     auto frame = [&] {
         renderer.beginFrame();
-        renderer.drawCustom({state.get(), buffer.get(), BlendMode::Alpha, {}});
+        renderer.drawCustom({state.get(), buffer.get(), BlendMode::Alpha, {}, {}});
         renderer.endFrame();
     };
     frame();
@@ -239,8 +239,8 @@ TEST_F(RendererTest, CustomCommandSendsOnlyValuesChangedSinceItsLastDraw) {
     // A second state on the same program makes the first send everything again on its next draw.
     RefPtr<ProgramState> other = ProgramState::create(program.get());
     renderer.beginFrame();
-    renderer.drawCustom({other.get(), buffer.get(), BlendMode::Alpha, {}});
-    renderer.drawCustom({state.get(), buffer.get(), BlendMode::Alpha, {}});
+    renderer.drawCustom({other.get(), buffer.get(), BlendMode::Alpha, {}, {}});
+    renderer.drawCustom({state.get(), buffer.get(), BlendMode::Alpha, {}, {}});
     renderer.endFrame();
     EXPECT_EQ(renderer.findSentUniform(0, a), nullptr);
     EXPECT_NE(renderer.findSentUniform(1, a), nullptr);
@@ -271,7 +271,7 @@ TEST_F(RendererTest, AFrameLikeThePreviousOneIsNotDrawnAgain) {
         if (scene.clipped) {
             renderer.popClip();
         }
-        renderer.drawCustom({state.get(), buffer.get(), BlendMode::Alpha, {}});
+        renderer.drawCustom({state.get(), buffer.get(), BlendMode::Alpha, {}, {}});
         renderer.endFrame();
         return renderer.lastFrameChanged();
     };
