@@ -81,6 +81,10 @@ void MenuLayer::addScoreCircle() {
 
     if (RHShaderNode* circle = RHShaderNode::create("", "shaders/circle.frag", diameter, diameter)) {
         circle->setMainColor(kCircleColor);
+        // shaders/circle.frag fills the disc inside its turning band and pulse with one colour out to
+        // 0.83 of the radius: the square within 0.58 of it never changes while the circle turns.
+        const float still = 0.58f * diameter;
+        circle->setStillArea(engine::Rect((diameter - still) / 2, (diameter - still) / 2, still, still));
         circle->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
         circle->setPosition(centre);
         addChild(circle);

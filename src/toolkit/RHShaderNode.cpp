@@ -1,5 +1,6 @@
 #include "toolkit/RHShaderNode.h"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 
@@ -103,6 +104,7 @@ void RHShaderNode::updateUniforms() {
 
 void RHShaderNode::setMainColor(const Color4B& color) {
     _mainColor = Color4F{color.r / 255.0f, color.g / 255.0f, color.b / 255.0f, color.a / 255.0f};
+    _lookChanged = true;
 }
 
 void RHShaderNode::setExtraData(float a, float b, float c, float d) {
@@ -111,6 +113,7 @@ void RHShaderNode::setExtraData(float a, float b, float c, float d) {
     _extraData[2] = c;
     _extraData[3] = d;
     _hasExtraData = true;
+    _lookChanged = true;
 }
 
 bool RHShaderNode::isLifeEnd() const {
@@ -119,6 +122,22 @@ bool RHShaderNode::isLifeEnd() const {
 
 void RHShaderNode::update(float dt) {
     _runningTime += dt;
+}
+
+Rect RHShaderNode::stillAreaInWorld(const Mat4& transform) const {
+    if (_stillArea.size.width <= 0 || _stillArea.size.height <= 0) {
+        return Rect();
+    }
+    const Vec2 low = transformPoint(transform, _stillArea.getMinX(), _stillArea.getMinY());
+    const Vec2 right = transformPoint(transform, _stillArea.getMaxX(), _stillArea.getMinY());
+    const Vec2 up = transformPoint(transform, _stillArea.getMinX(), _stillArea.getMaxY());
+    const Vec2 high = transformPoint(transform, _stillArea.getMaxX(), _stillArea.getMaxY());
+    // Turned, it is no rectangle of the world any more.
+    if (low.y != right.y || low.x != up.x) {
+        return Rect();
+    }
+    return Rect(std::min(low.x, high.x), std::min(low.y, high.y), std::abs(high.x - low.x),
+                std::abs(high.y - low.y));
 }
 
 void RHShaderNode::draw(Renderer& renderer, const Mat4& transform, uint32_t /*flags*/) {
@@ -149,6 +168,8 @@ void RHShaderNode::draw(Renderer& renderer, const Mat4& transform, uint32_t /*fl
         bounds = unionOf(bounds, Rect(corner.x, corner.y, 0, 0));
     }
     _drawCommand.bounds = bounds;
+    _drawCommand.stillArea = _lookChanged ? Rect() : stillAreaInWorld(transform);
+    _lookChanged = false;
     // The renderer counts the command as one draw call of its six vertices.
     renderer.drawCustom(_drawCommand);
 }

@@ -37,6 +37,9 @@ public:
     virtual float getLifeTime() const { return _lifeTime; }
     virtual void setLifeTime(float seconds) { _lifeTime = seconds; }
     bool isLifeEnd() const;
+    // A part of the quad, in its local space, that the shader draws the same in every frame while
+    // only its clock runs (the inside of a turning ring), so that it is not repainted for the clock.
+    void setStillArea(const engine::Rect& localArea) { _stillArea = localArea; }
     float getRunningTime() const { return _runningTime; }
 
     void update(float dt) override;
@@ -50,12 +53,16 @@ protected:
     ~RHShaderNode() override;
 
 private:
+    engine::Rect stillAreaInWorld(const engine::Mat4& transform) const;
+
     float _lifeTime = -1.0f;
     engine::Vec2 _resolution;
     engine::Color4F _mainColor{0, 0, 1, 1};
     bool _hasExtraData = false;
     float _extraData[4] = {0, 0, 0, 0};
     float _runningTime = 0;
+    engine::Rect _stillArea;
+    bool _lookChanged = false;  // colour or extra data set since the last draw
     std::string _vertexShaderFile;
     std::string _fragmentShaderFile;
     engine::CustomCommand _drawCommand;

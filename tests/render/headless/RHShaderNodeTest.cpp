@@ -2,9 +2,11 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 
 #include "engine/app/Director.h"
 #include "engine/files/FileUtils.h"
+#include "engine/renderer/DamageRegion.h"
 #include "engine/renderer/HeadlessRenderer.h"
 #include "engine/renderer/MatrixMath.h"
 #include "engine/renderer/Program.h"
@@ -227,3 +229,46 @@ TEST_F(RHShaderNodeTest, ProgramIsBuiltFromTheGivenFiles) {
 }
 
 }  // namespace
+
+namespace {
+
+bool touches(const DamageRegion& damage, float x, float y) {
+    for (const Rect& r : damage.getRects()) {
+        if (x >= r.getMinX() && x <= r.getMaxX() && y >= r.getMinY() && y <= r.getMaxY()) {
+            return true;
+        }
+    }
+    return damage.isWhole();
+}
+
+}  // namespace
+
+// A turning ring repaints only around the still inside it; anything else about it repaints it whole.
+TEST_F(RHShaderNodeTest, OnlyTheClockRunningLeavesTheStillAreaOut) {
+    renderer.setBackBufferAge(1);
+    RHShaderNode* node = RHShaderNode::create("", "shaders/rings.frag", 200, 100);
+    node->setAnchorPoint(Vec2(0, 0));
+    node->setStillArea(Rect(50, 25, 100, 50));  // in the world 350..450 across, 525..575 up
+    drawFrame(node);
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool stillRepainted;
+    } steps[] = {
+        {"the clock", [&] { node->update(0.1f); }, false},
+        {"the colour", [&] { node->setMainColor(Color4B(1, 2, 3, 4)); }, true},
+        {"the clock again", [&] { node->update(0.1f); }, false},
+        {"the extra data", [&] { node->setExtraData(1, 0, 0, 0); }, true},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        drawFrame(node);
+        const DamageRegion& damage = renderer.getFrameDamage();
+        ASSERT_FALSE(damage.isWhole()) << step.what;
+        EXPECT_EQ(touches(damage, 400, 550), step.stillRepainted) << step.what;
+        for (const Vec2& ring :
+             {Vec2(310, 505), Vec2(490, 595), Vec2(320, 550), Vec2(480, 550), Vec2(400, 590)}) {
+            EXPECT_TRUE(touches(damage, ring.x, ring.y)) << step.what << " at " << ring.x << "," << ring.y;
+        }
+    }
+}
