@@ -127,11 +127,12 @@ void SDL_GL_SwapWindow(SDL_Window* window) {
 typedef void (*CopySubBuffer)(void*, unsigned long, int, int, int, int);
 static CopySubBuffer realCopy = NULL;
 
-// A frame may copy several rectangles, one right after the other; frames are milliseconds apart.
+// A frame may copy several rectangles, one right after the other; frames at 60 a second are 16 ms
+// apart, so copies closer than 8 ms belong to one frame.
 static void countingCopy(void* display, unsigned long drawable, int x, int y, int w, int h) {
     static double last = -1e9;
     const double now = msSinceBoot();
-    if (now - last > 2) {
+    if (now - last > 8) {
         presented(SDL_GL_GetCurrentWindow());
     }
     last = now;
