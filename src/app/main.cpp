@@ -20,6 +20,9 @@
 #include "engine/base/Ref.h"
 #include "engine/textures/TextureCache.h"
 #if BRICKVALE_WITH_JAVA
+#include <future>
+
+#include "engine/jni/JavaBridge.h"
 #include "platform/JavaSide.h"
 #endif
 
@@ -47,9 +50,23 @@ public:
     }
 };
 
-engine::RefPtr<JavaSidePump> startJavaSide(const std::string& classpath, engine::Scheduler& scheduler) {
+// The VM starts on a thread of its own while the window opens; the main thread attaches when it first
+// calls Java.
+std::future<bool> startJavaVMAside(const std::string& classpath) {
+    return std::async(std::launch::async, [classpath] {
+        const bool started = JavaSide::start(classpath);
+        if (JavaVM* vm = engine::jni::getJavaVM()) {
+            vm->DetachCurrentThread();
+        }
+        return started;
+    });
+}
+
+// Waits for the VM: the first screen depends on what the Java side answers.
+engine::RefPtr<JavaSidePump> startJavaSide(std::future<bool>& vmStart, const std::string& classpath,
+                                           engine::Scheduler& scheduler) {
     engine::RefPtr<JavaSidePump> pump;
-    if (JavaSide::start(classpath)) {
+    if (vmStart.get()) {
         engine::logDebug("Java side: %s", classpath.c_str());
         pump = new JavaSidePump;
         pump->release();  // the RefPtr holds the only share
@@ -116,6 +133,12 @@ int main(int argc, char** argv) {
         return fail(setupError);
     }
 
+#if BRICKVALE_WITH_JAVA
+    std::future<bool> javaStart;
+    if (!options.javaClasspath.empty() && !(session && session->isReplay())) {
+        javaStart = startJavaVMAside(options.javaClasspath);
+    }
+#endif
     engine::Director* director = engine::Director::getInstance();
     engine::sdl::SdlBackend* window = nullptr;
     // The first screen's images decode while the window and its GL context are made.
@@ -162,8 +185,8 @@ int main(int argc, char** argv) {
 
 #if BRICKVALE_WITH_JAVA
     engine::RefPtr<JavaSidePump> javaPump;
-    if (!options.javaClasspath.empty() && !(session && session->isReplay())) {
-        javaPump = startJavaSide(options.javaClasspath, *director->getScheduler());
+    if (javaStart.valid()) {
+        javaPump = startJavaSide(javaStart, options.javaClasspath, *director->getScheduler());
     }
 #endif
 
