@@ -146,6 +146,13 @@ bool contains(const DrawableRect& outer, const DrawableRect& inner) {
            inner.x + inner.width <= outer.x + outer.width && inner.y + inner.height <= outer.y + outer.height;
 }
 
+DrawableRect bounding(const DrawableRect& a, const DrawableRect& b) {
+    const int x = std::min(a.x, b.x);
+    const int y = std::min(a.y, b.y);
+    return DrawableRect{x, y, std::max(a.x + a.width, b.x + b.width) - x,
+                        std::max(a.y + a.height, b.y + b.height) - y};
+}
+
 DrawableRect intersect(const DrawableRect& a, const DrawableRect& b) {
     const int x = std::max(a.x, b.x);
     const int y = std::max(a.y, b.y);
@@ -214,9 +221,28 @@ void GLRenderer::checkBackdrop() {
     _backdropReusable = _backdropBatch >= 0 && !getRepaint().isWhole() &&
                         _backdrop.holds(_backdropPixels, static_cast<size_t>(_backdropBatch)) &&
                         isUnchangedBefore(static_cast<size_t>(_backdropBatch));
-    if (!_backdropReusable) {
-        _backdrop.forget();
+    if (_backdropReusable) {
+        return;
     }
+    _backdrop.forget();
+    if (_backdropBatch < 0 || getRepaint().isWhole()) {
+        return;  // a whole frame, the first above all, is not held up by a copy
+    }
+    // This frame repaints the command's whole rectangle, so that the copy can be taken. The areas it
+    // meets join it; joined areas must stay apart, since an area drawn twice would blend twice.
+    DrawableRect joined = _backdropPixels;
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (auto it = _repaintPixels.begin(); it != _repaintPixels.end(); ++it) {
+            if (meet(*it, joined)) {
+                joined = bounding(joined, *it);
+                _repaintPixels.erase(it);
+                grew = true;
+                break;
+            }
+        }
+    }
+    _repaintPixels.push_back(joined);
 }
 
 void GLRenderer::repaint(const DrawableRect& area, bool clear) {
@@ -231,7 +257,8 @@ void GLRenderer::repaint(const DrawableRect& area, bool clear) {
     }
     for (size_t i = first; i < batches.size(); ++i) {
         const Batch& batch = batches[i];
-        if (static_cast<int>(i) == _backdropBatch && !_backdropReusable && contains(area, _backdropPixels)) {
+        if (clear && static_cast<int>(i) == _backdropBatch && !_backdropReusable &&
+            contains(area, _backdropPixels)) {
             // Everything under the command is drawn in this area by now.
             _backdrop.capture(_backdropPixels, i, _gles);
             glActiveTexture(GL_TEXTURE0);

@@ -70,7 +70,8 @@ private:
     void repaint(const DrawableRect& area, bool clear);
     // The first custom command with bounds, whose backdrop is kept; -1 when there is none.
     int backdropBatch() const;
-    // Keeps the backdrop only while nothing before its command changed; sets _backdropReusable.
+    // Keeps the backdrop only while nothing before its command changed (sets _backdropReusable); without
+    // one, a frame drawn in part repaints the command's whole rectangle to copy it.
     void checkBackdrop();
     void applyScissor(const DrawableRect& area, int clip);
     // Quads are drawn premultiplied (textures are uploaded so); custom commands blend straight alpha.
