@@ -68,10 +68,11 @@ bool GLBackdrop::prepare(bool gles) {
     return true;
 }
 
-void GLBackdrop::capture(const DrawableRect& rect, size_t batch, bool gles) {
+bool GLBackdrop::capture(const DrawableRect& rect, size_t batch, bool gles) {
     _held = false;
+    const bool building = !_program && !_broken;
     if (rect.width <= 0 || rect.height <= 0 || !prepare(gles)) {
-        return;
+        return building;
     }
     while (glGetError() != GL_NO_ERROR) {
     }
@@ -91,11 +92,12 @@ void GLBackdrop::capture(const DrawableRect& rect, size_t batch, bool gles) {
     if (glGetError() != GL_NO_ERROR) {
         log("GL: the back buffer cannot be copied into a texture; layers under animations are drawn again");
         _broken = true;
-        return;
+        return building;
     }
     _rect = rect;
     _batch = batch;
     _held = true;
+    return building;
 }
 
 void GLBackdrop::restore(const DrawableRect& viewport) {

@@ -22,7 +22,8 @@ public:
     bool holds(const DrawableRect& rect, size_t batch) const;
     void forget() { _held = false; }
     // Copies `rect` of the back buffer, which holds everything drawn before batch `batch` there.
-    void capture(const DrawableRect& rect, size_t batch, bool gles);
+    // True when it built its program for that, the first time.
+    bool capture(const DrawableRect& rect, size_t batch, bool gles);
     // Puts the held pixels back under the current scissor (within the held rectangle); leaves another
     // program, buffer and texture bound.
     void restore(const DrawableRect& viewport);

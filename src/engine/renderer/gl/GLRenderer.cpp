@@ -260,7 +260,9 @@ void GLRenderer::repaint(const DrawableRect& area, bool clear) {
         if (clear && static_cast<int>(i) == _backdropBatch && !_backdropReusable &&
             contains(area, _backdropPixels)) {
             // Everything under the command is drawn in this area by now.
-            _backdrop.capture(_backdropPixels, i, _gles);
+            if (_backdrop.capture(_backdropPixels, i, _gles)) {
+                _compilerRelease.programBuilt();
+            }
             glActiveTexture(GL_TEXTURE0);
         }
         const bool everywhere = batch.kind == BatchKind::Custom &&
