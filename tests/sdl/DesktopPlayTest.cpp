@@ -11,7 +11,6 @@
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/files/Device.h"
 #include "engine/files/FileUtils.h"
-#include "engine/scene/Scene.h"
 #include "platform/RHAdManager.h"
 #include "rules/BaseBlockGroup.h"
 #include "rules/BlockGroupFactory.h"
@@ -21,6 +20,7 @@
 #include "screens/game/GameLayer.h"
 #include "support/DesktopGame.h"
 #include "support/GameSingletons.h"
+#include "support/ScreenQueries.h"
 #include "support/TempDir.h"
 #include "support/VirtualPad.h"
 #include "toolkit/RHAnimationManager.h"
@@ -88,18 +88,7 @@ protected:
         frames(1);
     }
 
-    static GameLayer* game() {
-        engine::Scene* scene = Director::getInstance()->getRunningScene();
-        if (scene == nullptr) {
-            return nullptr;
-        }
-        for (engine::Node* child : scene->getChildren()) {
-            if (auto* layer = dynamic_cast<GameLayer*>(child)) {
-                return layer;
-            }
-        }
-        return nullptr;
-    }
+    static GameLayer* game() { return screen::layer<GameLayer>(); }
 
     // Clicks Play and waits for the first piece.
     static GameBoard* startPlaying() {

@@ -164,18 +164,22 @@ void Renderer::addItemDamage(const Frame& frame, const Item& item) {
                                : intersectionOf(bounds, frame.clipRects[static_cast<size_t>(batch.clip)]));
 }
 
+bool Renderer::sameCustomPlace(const Batch& now, const Batch& before) {
+    return now.kind == BatchKind::Custom && before.kind == BatchKind::Custom &&
+           now.custom.programState == before.custom.programState &&
+           now.custom.vertexBuffer == before.custom.vertexBuffer && now.bounds == before.bounds &&
+           now.clip == before.clip;
+}
+
 bool Renderer::addChangingPart(size_t current, size_t previous) {
     const Batch& now = _frame.batches[_frame.items[current].batch];
     const Batch& before = _previous.batches[_previous.items[previous].batch];
-    if (now.kind != BatchKind::Custom || before.kind != BatchKind::Custom) {
+    if (!sameCustomPlace(now, before) || now.custom.blend != before.custom.blend ||
+        now.bufferVersion != before.bufferVersion) {
         return false;
     }
-    const CustomCommand& x = now.custom;
-    const CustomCommand& y = before.custom;
-    const Rect still = intersectionOf(x.stillArea, now.bounds);
-    if (isEmpty(still) || x.programState != y.programState || x.vertexBuffer != y.vertexBuffer ||
-        x.blend != y.blend || now.bufferVersion != before.bufferVersion || !(now.bounds == before.bounds) ||
-        now.clip != before.clip) {
+    const Rect still = intersectionOf(now.custom.stillArea, now.bounds);
+    if (isEmpty(still)) {
         return false;
     }
     // The bounds around the still area: full-width bands below and above it, and the sides between.
@@ -232,11 +236,7 @@ bool Renderer::isUnchangedBefore(size_t batch) const {
         return false;
     }
     // The frame before must have drawn the same command right there, not first something now gone.
-    const Batch& before = _previous.batches[_previous.items[index].batch];
-    const CustomCommand& now = _frame.batches[batch].custom;
-    return before.kind == BatchKind::Custom && before.custom.programState == now.programState &&
-           before.custom.vertexBuffer == now.vertexBuffer && before.bounds == _frame.batches[batch].bounds &&
-           before.clip == _frame.batches[batch].clip;
+    return sameCustomPlace(_frame.batches[batch], _previous.batches[_previous.items[index].batch]);
 }
 
 void Renderer::drawQuads(const QuadMaterial& given, const Quad* quads, size_t count) {

@@ -133,6 +133,8 @@ private:
     void findDamage();
     bool sameItem(size_t current, size_t previous) const;
     void addItemDamage(const Frame& frame, const Item& item);
+    // The same custom command (program state and vertex buffer) over the same bounds and clip.
+    static bool sameCustomPlace(const Batch& now, const Batch& before);
     // For the same custom command in both frames with only its uniforms changed: its bounds but the
     // still area. False when that does not apply.
     bool addChangingPart(size_t current, size_t previous);

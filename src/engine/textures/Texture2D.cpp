@@ -165,6 +165,15 @@ void Texture2D::erasePixels(int x, int y) {
     }
 }
 
+void Texture2D::premultiply(uint8_t* rgba, size_t bytes) {
+    for (size_t i = 0; i + 3 < bytes; i += 4) {
+        const unsigned alpha = rgba[i + 3];
+        for (size_t c = 0; c < 3; ++c) {
+            rgba[i + c] = static_cast<uint8_t>((rgba[i + c] * alpha + 127) / 255);
+        }
+    }
+}
+
 Texture2D* Texture2D::createWithPixels(std::vector<uint8_t> rgba, int width, int height) {
     if (width < 0 || height < 0 || rgba.size() != size_t(width) * size_t(height) * 4) {
         log("Texture2D: %zu bytes do not make a %dx%d RGBA image", rgba.size(), width, height);

@@ -41,6 +41,9 @@ public:
     // no pixels of its own.
     static Texture2D* createPlaced(const std::string& path, Texture2D* page, int x, int y, int width,
                                    int height);
+    // Multiplies the colours of `bytes` RGBA8 bytes by their alpha, in place (rounded), as textures are
+    // drawn: filtering between an edge pixel and a transparent one then leaves no dark fringe.
+    static void premultiply(uint8_t* rgba, size_t bytes);
 
     const std::string& getPath() const { return _path; }
     int getPixelsWide() const { return _width; }

@@ -105,12 +105,7 @@ void TexturePage::write(const uint8_t* rgba, const Slot& slot) {
         }
     }
     if (_texture->isPremultiplied()) {
-        for (size_t i = 0; i < cell.size(); i += 4) {
-            const unsigned alpha = cell[i + 3];
-            for (size_t c = 0; c < 3; ++c) {
-                cell[i + c] = static_cast<uint8_t>((cell[i + c] * alpha + 127) / 255);
-            }
-        }
+        Texture2D::premultiply(cell.data(), cell.size());
     }
     _texture->writePixels(slot.x - kRing, slot.y - kRing, cellWidth, slot.height + 2 * kRing, cell.data());
 }

@@ -475,21 +475,6 @@ GLuint GLRenderer::textureName(Texture2D* texture) {
     return found->second.name;
 }
 
-namespace {
-
-// Premultiplied, so that filtering between an edge pixel and a transparent one leaves no dark fringe;
-// the asset pack stores its pictures so already.
-void premultiply(std::vector<uint8_t>& pixels) {
-    for (size_t i = 0; i < pixels.size(); i += 4) {
-        const unsigned alpha = pixels[i + 3];
-        for (size_t c = 0; c < 3; ++c) {
-            pixels[i + c] = static_cast<uint8_t>((pixels[i + c] * alpha + 127) / 255);
-        }
-    }
-}
-
-}  // namespace
-
 void GLRenderer::upload(Texture2D* texture, TextureEntry& entry) {
     entry.version = texture->getVersion();
     // Only while uploading: the GPU keeps the pixels, and the texture can read them again.
@@ -511,7 +496,7 @@ void GLRenderer::upload(Texture2D* texture, TextureEntry& entry) {
         glBindTexture(GL_TEXTURE_2D, entry.name);
     }
     if (!texture->isPremultiplied()) {
-        premultiply(pixels);
+        Texture2D::premultiply(pixels.data(), pixels.size());
     }
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, texture->getPixelsWide(), texture->getPixelsHigh(), 0, GL_RGBA,
@@ -537,7 +522,7 @@ void GLRenderer::uploadPatches(Texture2D* texture, TextureEntry& entry, uint32_t
                             GL_UNSIGNED_BYTE, patch.rgba.data());
         } else {
             std::vector<uint8_t> pixels = patch.rgba;
-            premultiply(pixels);
+            Texture2D::premultiply(pixels.data(), pixels.size());
             glTexSubImage2D(GL_TEXTURE_2D, 0, patch.x, patch.y, patch.width, patch.height, GL_RGBA,
                             GL_UNSIGNED_BYTE, pixels.data());
         }
