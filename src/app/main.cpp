@@ -170,7 +170,7 @@ int main(int argc, char** argv) {
         }
         backend->setCapturingFrames(!options.screenshotPath.empty());
         window = backend.get();
-        engine::sdl::SdlBackend::installAudio();
+        backend->installAudioAfterFirstFrame();
         platform = std::move(backend);
     }
     director->setBackend(session ? session->wrap(std::move(platform)) : std::move(platform));

@@ -3,12 +3,14 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -23,6 +25,7 @@
 #include "engine/events/Touch.h"
 #include "engine/nodes/LayerColor.h"
 #include "engine/scene/Scene.h"
+#include "support/DiskAudio.h"
 #include "support/RgbaImage.h"
 #include "support/TempDir.h"
 
@@ -472,6 +475,36 @@ TEST_F(SdlBackendTest, F11SwitchesFullscreenAndBackAroundTheSameDesign) {
     push(key(SDL_KEYUP, SDLK_F11));
     push(key(SDL_KEYDOWN, SDLK_F11));
     EXPECT_TRUE(framesUntilFullscreen(*backend_, false));
+}
+
+// Nothing of the sound device is opened before the first frame is shown; a sound asked for before
+// then waits, and is heard once the device is open.
+TEST_F(SdlBackendTest, SoundAskedForBeforeTheFirstFrameIsHeardOnceTheDeviceOpens) {
+    backend_->installAudioAfterFirstFrame();
+    PausingApplication app;
+    ASSERT_TRUE(app.applicationDidFinishLaunching());
+    showRedBelowBlue();
+    const std::string tone = dir_.path() + "/tone.wav";
+    writeToneWav(tone, 0.1f);
+    const int id = AudioEngine::play2d(tone);
+    ASSERT_GE(id, 0);
+    EXPECT_EQ(AudioEngine::getState(id), AudioState::PLAYING);
+
+    frame();
+    ASSERT_EQ(backend_->getPresentedFrames(), 1u);
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    // The library loads on a thread of its own; each frame looks whether it has.
+    for (int i = 0; i < 1000 && SDL_WasInit(SDL_INIT_AUDIO) == 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        frame();
+    }
+    ASSERT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    for (int i = 0; i < 1000 && AudioEngine::getState(id) == AudioState::PLAYING; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(AudioEngine::getState(id), AudioState::ERROR);  // it ran out
+    AudioEngine::end();                                       // closes the device and with it the disk file
+    EXPECT_GT(bvtest::peakOf(dir_.path() + "/audio.raw"), 4000);
 }
 
 TEST_F(SdlBackendTest, WithoutAnAudioDeviceTheGameRunsSilentAfterOneLine) {

@@ -14,10 +14,12 @@
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/backend/sdl/SdlMixerAudio.h"
+#include "support/DiskAudio.h"
 #include "support/TempDir.h"
 
 namespace {
 
+using bvtest::peakOf;
 using engine::AudioEngine;
 using engine::AudioState;
 using engine::sdl::SdlMixerAudio;
@@ -49,18 +51,6 @@ void writeSineWav(const std::string& path, float seconds, int rate = 22050, floa
     for (uint32_t i = 0; i < samples; ++i) {
         put16(out, uint16_t(int16_t(12000 * std::sin(2 * M_PI * hz * i / rate))));
     }
-}
-
-// Peak absolute sample of a raw 16-bit stream, as the disk driver writes it.
-int peakOf(const std::string& rawPath) {
-    std::ifstream in(rawPath, std::ios::binary);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    int peak = 0;
-    for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
-        const int16_t s = int16_t(uint8_t(bytes[i]) | (uint8_t(bytes[i + 1]) << 8));
-        peak = std::max(peak, std::abs(int(s)));
-    }
-    return peak;
 }
 
 // Keeps SDL's mixing thread out while in scope: a play started inside cannot run out before the

@@ -2,11 +2,14 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cmath>
 
 #include "engine/app/Application.h"
 #include "engine/app/Director.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/audio/PendingAudio.h"
+#include "engine/backend/sdl/MixerLibrary.h"
 #include "engine/backend/sdl/SdlMixerAudio.h"
 #include "engine/base/Log.h"
 #include "engine/events/EventDispatcher.h"
@@ -126,6 +129,7 @@ void SdlBackend::present() {
     if (presenter_.canCopyRects() && !renderer_->getFrameDamage().isWhole()) {
         presenter_.copyRects(renderer_->getDamagePixels());
         renderer_->setBackBufferAge(1);
+        startLoadingAudio();
         return;
     }
     if (!config_.hidden && !shown_) {
@@ -137,6 +141,7 @@ void SdlBackend::present() {
     if (wholeFramesToShow_ > 0 && --wholeFramesToShow_ > 0) {
         renderer_->forceRedraw();
     }
+    startLoadingAudio();
 }
 
 double SdlBackend::now() const {
@@ -154,6 +159,7 @@ void SdlBackend::waitFor(double seconds) {
 bool SdlBackend::pumpEvents(Director& director) {
     // Pointer events arrive in window coordinates; the picture in the window places them in design units.
     fitPicture(director.getWinSize());
+    openLoadedAudio();
     bool keepRunning = true;
     SDL_Event event;
     if (!director.isAnimating() && SDL_WaitEventTimeout(&event, kBackgroundWaitMs) != 0) {
@@ -279,15 +285,56 @@ bool SdlBackend::saveScreenshot(const std::string& path, std::string& error) {
     return writePng(lastFrame_, path, error);
 }
 
-bool SdlBackend::installAudio() {
+namespace {
+
+std::unique_ptr<SdlMixerAudio> openAudio() {
     std::string detail;
     auto audio = SdlMixerAudio::open(detail);
     if (!audio) {
         engine::log("audio: no sound device (%s); the game runs silent", detail.c_str());
+    }
+    return audio;
+}
+
+}  // namespace
+
+bool SdlBackend::installAudio() {
+    auto audio = openAudio();
+    if (!audio) {
         return false;
     }
     AudioEngine::setBackend(std::move(audio));
     return true;
+}
+
+void SdlBackend::installAudioAfterFirstFrame() {
+    auto waiting = std::make_unique<PendingAudio>();
+    audioWaiting_ = waiting.get();
+    AudioEngine::setBackend(std::move(waiting));
+}
+
+void SdlBackend::startLoadingAudio() {
+    if (audioWaiting_ == nullptr || audioLoading_.valid()) {
+        return;
+    }
+    // Only the loading: SDL's audio subsystem is started on the main thread, as SDL wants.
+    audioLoading_ = std::async(std::launch::async, [] {
+        std::string error;
+        MixerLibrary::get(error);
+    });
+}
+
+void SdlBackend::openLoadedAudio() {
+    if (!audioLoading_.valid() ||
+        audioLoading_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+        return;
+    }
+    audioLoading_.get();
+    // Unless the engine was given another player meanwhile.
+    if (AudioEngine::getBackend() == audioWaiting_) {
+        audioWaiting_->arrive(openAudio());
+    }
+    audioWaiting_ = nullptr;
 }
 
 }  // namespace engine::sdl

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <future>
 #include <memory>
 #include <string>
 
@@ -11,7 +12,8 @@
 
 namespace engine {
 class GLRenderer;
-}
+class PendingAudio;
+}  // namespace engine
 
 namespace engine::sdl {
 
@@ -67,6 +69,10 @@ public:
     // Makes SDL_mixer the audio engine's player. Without an audio device the engine stays silent
     // (its headless player) and one log line says so; returns whether a device was opened.
     static bool installAudio();
+    // The same, once the first frame is shown: SDL_mixer's libraries load on a thread of their own
+    // after it, and the device opens on the next frame after they have. Sounds asked for until then
+    // wait, and play when it is open.
+    void installAudioAfterFirstFrame();
 
 private:
     void handle(const SDL_Event& event, Director& director, bool& keepRunning);
@@ -78,6 +84,9 @@ private:
     void dispatchKey(const KeyPress& key, Director& director);
     void enterBackground();
     void enterForeground();
+    // The steps of installAudioAfterFirstFrame, after each frame shown and before each frame.
+    void startLoadingAudio();
+    void openLoadedAudio();
 
     SdlBackendConfig config_;
     std::unique_ptr<SdlWindow> window_;
@@ -98,6 +107,8 @@ private:
     unsigned long presented_ = 0;
     Image lastFrame_;
     std::string captureError_;
+    PendingAudio* audioWaiting_ = nullptr;  // the audio engine's player until the device is open
+    std::future<void> audioLoading_;
 };
 
 }  // namespace engine::sdl

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <mutex>
 
+#include "engine/backend/sdl/MixerLibrary.h"
 #include "engine/base/Log.h"
 
 namespace engine::sdl {
@@ -86,12 +87,17 @@ private:
 }  // namespace
 
 std::unique_ptr<SdlMixerAudio> SdlMixerAudio::open(std::string& detail) {
+    const MixerLibrary* library = MixerLibrary::get(detail);
+    if (library == nullptr) {
+        return nullptr;
+    }
+    const MixerLibrary& mix = *library;
     bool opened = false;
     {
         QuietStderr quiet;
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             detail = SDL_GetError();
-        } else if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, kOutputChannels, 1024) != 0) {
+        } else if (mix.OpenAudio(44100, MIX_DEFAULT_FORMAT, kOutputChannels, 1024) != 0) {
             detail = Mix_GetError();
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
         } else {
@@ -102,35 +108,35 @@ std::unique_ptr<SdlMixerAudio> SdlMixerAudio::open(std::string& detail) {
         return nullptr;
     }
     const int wanted = MIX_INIT_MP3 | MIX_INIT_OGG;
-    if ((Mix_Init(wanted) & wanted) != wanted) {
+    if ((mix.Init(wanted) & wanted) != wanted) {
         engine::log("audio: some decoders are missing: %s", Mix_GetError());
     }
-    std::unique_ptr<SdlMixerAudio> self(new SdlMixerAudio);
+    std::unique_ptr<SdlMixerAudio> self(new SdlMixerAudio(mix));
     {
         std::lock_guard<std::mutex> lock(ends().mutex);
         ends().channels.clear();
     }
     ends().music = false;
-    self->channelOwner_.assign(static_cast<size_t>(Mix_AllocateChannels(kInitialChannels)), -1);
-    Mix_ChannelFinished(onChannelFinished);
-    Mix_HookMusicFinished(onMusicFinished);
+    self->channelOwner_.assign(static_cast<size_t>(mix.AllocateChannels(kInitialChannels)), -1);
+    mix.ChannelFinished(onChannelFinished);
+    mix.HookMusicFinished(onMusicFinished);
     engine::log("audio: SDL_mixer on the %s driver", SDL_GetCurrentAudioDriver());
     return self;
 }
 
 SdlMixerAudio::~SdlMixerAudio() {
-    Mix_ChannelFinished(nullptr);
-    Mix_HookMusicFinished(nullptr);
-    Mix_HaltChannel(-1);
-    Mix_HaltMusic();
+    mix_.ChannelFinished(nullptr);
+    mix_.HookMusicFinished(nullptr);
+    mix_.HaltChannel(-1);
+    mix_.HaltMusic();
     if (music_ != nullptr) {
-        Mix_FreeMusic(music_);
+        mix_.FreeMusic(music_);
     }
     for (auto& entry : chunks_) {
-        Mix_FreeChunk(entry.second);
+        mix_.FreeChunk(entry.second);
     }
-    Mix_CloseAudio();
-    Mix_Quit();
+    mix_.CloseAudio();
+    mix_.Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -149,15 +155,15 @@ bool SdlMixerAudio::startMusic(int id, const std::string& fullPath, float volume
         finished_.push_back(musicId_);
         endMusic();
     }
-    music_ = Mix_LoadMUS(fullPath.c_str());
+    music_ = mix_.LoadMUS(fullPath.c_str());
     if (music_ == nullptr) {
         engine::log("audio: cannot play %s: %s", fullPath.c_str(), Mix_GetError());
         return false;
     }
-    Mix_VolumeMusic(mixVolume(volume));
-    if (Mix_PlayMusic(music_, -1) != 0) {
+    mix_.VolumeMusic(mixVolume(volume));
+    if (mix_.PlayMusic(music_, -1) != 0) {
         engine::log("audio: cannot play %s: %s", fullPath.c_str(), Mix_GetError());
-        Mix_FreeMusic(music_);
+        mix_.FreeMusic(music_);
         music_ = nullptr;
         return false;
     }
@@ -169,8 +175,8 @@ void SdlMixerAudio::endMusic() {
     if (music_ == nullptr) {
         return;
     }
-    Mix_HaltMusic();
-    Mix_FreeMusic(music_);
+    mix_.HaltMusic();
+    mix_.FreeMusic(music_);
     music_ = nullptr;
     ends().music = false;
     musicId_ = -1;
@@ -184,8 +190,8 @@ bool SdlMixerAudio::startEffect(int id, const std::string& fullPath, bool loop, 
     // A channel is reused only after the main thread has collected the end of its previous play, so
     // an end reported late can never be taken for the end of a newer play.
     const int channel = freeChannel();
-    Mix_Volume(channel, mixVolume(volume));
-    if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) != channel) {
+    mix_.Volume(channel, mixVolume(volume));
+    if (mix_.PlayChannelTimed(channel, chunk, loop ? -1 : 0, -1) != channel) {
         engine::log("audio: cannot play %s: %s", fullPath.c_str(), Mix_GetError());
         return false;
     }
@@ -199,7 +205,7 @@ Mix_Chunk* SdlMixerAudio::chunkFor(const std::string& fullPath) {
     if (found != chunks_.end()) {
         return found->second;
     }
-    Mix_Chunk* chunk = Mix_LoadWAV(fullPath.c_str());
+    Mix_Chunk* chunk = mix_.LoadWAV_RW(SDL_RWFromFile(fullPath.c_str(), "rb"), 1);
     if (chunk == nullptr) {
         engine::log("audio: cannot load %s: %s", fullPath.c_str(), Mix_GetError());
         return nullptr;
@@ -210,12 +216,12 @@ Mix_Chunk* SdlMixerAudio::chunkFor(const std::string& fullPath) {
 
 int SdlMixerAudio::freeChannel() {
     for (size_t c = 0; c < channelOwner_.size(); ++c) {
-        if (channelOwner_[c] < 0 && Mix_Playing(static_cast<int>(c)) == 0) {
+        if (channelOwner_[c] < 0 && mix_.Playing(static_cast<int>(c)) == 0) {
             return static_cast<int>(c);
         }
     }
     const int first = static_cast<int>(channelOwner_.size());
-    channelOwner_.resize(static_cast<size_t>(Mix_AllocateChannels(first * 2)), -1);
+    channelOwner_.resize(static_cast<size_t>(mix_.AllocateChannels(first * 2)), -1);
     return first;
 }
 
@@ -236,7 +242,7 @@ void SdlMixerAudio::collectEnds() {
         }
         owner = -1;
     }
-    if (ends().music.exchange(false) && music_ != nullptr && Mix_PlayingMusic() == 0) {
+    if (ends().music.exchange(false) && music_ != nullptr && mix_.PlayingMusic() == 0) {
         finished_.push_back(musicId_);
         endMusic();
     }
@@ -261,30 +267,30 @@ void SdlMixerAudio::stop(int id) {
     const int channel = found->second;
     channelOf_.erase(found);
     // The channel stays owned until its end is collected.
-    Mix_HaltChannel(channel);
+    mix_.HaltChannel(channel);
 }
 
 void SdlMixerAudio::pause(int id) {
     if (isMusic(id)) {
-        Mix_PauseMusic();
+        mix_.PauseMusic();
     } else if (auto found = channelOf_.find(id); found != channelOf_.end()) {
-        Mix_Pause(found->second);
+        mix_.Pause(found->second);
     }
 }
 
 void SdlMixerAudio::resume(int id) {
     if (isMusic(id)) {
-        Mix_ResumeMusic();
+        mix_.ResumeMusic();
     } else if (auto found = channelOf_.find(id); found != channelOf_.end()) {
-        Mix_Resume(found->second);
+        mix_.Resume(found->second);
     }
 }
 
 void SdlMixerAudio::setVolume(int id, float volume) {
     if (isMusic(id)) {
-        Mix_VolumeMusic(mixVolume(volume));
+        mix_.VolumeMusic(mixVolume(volume));
     } else if (auto found = channelOf_.find(id); found != channelOf_.end()) {
-        Mix_Volume(found->second, mixVolume(volume));
+        mix_.Volume(found->second, mixVolume(volume));
     }
 }
 

@@ -12,6 +12,8 @@ struct _Mix_Music;
 
 namespace engine::sdl {
 
+struct MixerLibrary;
+
 // Sound through SDL_mixer. A looping play of a file of at least kStreamBytes streams as the one
 // music track (a newer such play ends the older one); every other play is an effect: the file is
 // decoded once into the chunk cache and mixed on a channel of its own. The rule keeps long
@@ -37,7 +39,7 @@ public:
     bool isMusic(int id) const { return id == musicId_ && music_ != nullptr; }
 
 private:
-    SdlMixerAudio() = default;
+    explicit SdlMixerAudio(const MixerLibrary& mix) : mix_(mix) {}
     Mix_Chunk* chunkFor(const std::string& fullPath);
     bool startMusic(int id, const std::string& fullPath, float volume);
     bool startEffect(int id, const std::string& fullPath, bool loop, float volume);
@@ -45,6 +47,7 @@ private:
     void collectEnds();
     void endMusic();
 
+    const MixerLibrary& mix_;
     std::unordered_map<int, int> channelOf_;  // live effect id -> channel
     std::vector<int> channelOwner_;           // effect id per channel; -1 when free
     std::vector<int> finished_;
