@@ -477,6 +477,16 @@ TEST_F(SdlBackendTest, F11SwitchesFullscreenAndBackAroundTheSameDesign) {
     EXPECT_TRUE(framesUntilFullscreen(*backend_, false));
 }
 
+TEST_F(SdlBackendTest, ControllersAreLookedForOnceTheFirstFrameIsShown) {
+    PausingApplication app;
+    ASSERT_TRUE(app.applicationDidFinishLaunching());
+    showRedBelowBlue();
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u);
+    frame();
+    ASSERT_EQ(backend_->getPresentedFrames(), 1u);
+    EXPECT_NE(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u);
+}
+
 // Nothing of the sound device is opened before the first frame is shown; a sound asked for before
 // then waits, and is heard once the device is open.
 TEST_F(SdlBackendTest, SoundAskedForBeforeTheFirstFrameIsHeardOnceTheDeviceOpens) {

@@ -69,7 +69,6 @@ bool SdlBackend::openView(const std::string& name) {
         engine::log("window: no fullscreen (%s)", error.c_str());
     }
     fitPicture(mapping_.design);
-    controller_ = std::make_unique<SdlController>();
     presenter_.attach();
     return true;
 }
@@ -91,11 +90,18 @@ bool SdlBackend::setFullscreen(bool fullscreen, std::string& error) {
 }
 
 bool SdlBackend::addControllerMappingsFromFile(const std::string& path, std::string& error) {
-    if (!controller_) {
+    if (!window_) {
         error = "no window is open for a controller to steer";
         return false;
     }
+    startControllers();
     return controller_->addMappingsFromFile(path, error);
+}
+
+void SdlBackend::startControllers() {
+    if (!controller_) {
+        controller_ = std::make_unique<SdlController>();
+    }
 }
 
 void SdlBackend::fitPicture(const Size& design) {
@@ -129,7 +135,7 @@ void SdlBackend::present() {
     if (presenter_.canCopyRects() && !renderer_->getFrameDamage().isWhole()) {
         presenter_.copyRects(renderer_->getDamagePixels());
         renderer_->setBackBufferAge(1);
-        startLoadingAudio();
+        frameShown();
         return;
     }
     if (!config_.hidden && !shown_) {
@@ -141,6 +147,12 @@ void SdlBackend::present() {
     if (wholeFramesToShow_ > 0 && --wholeFramesToShow_ > 0) {
         renderer_->forceRedraw();
     }
+    frameShown();
+}
+
+void SdlBackend::frameShown() {
+    // Joysticks are looked for only now: those already plugged in are announced by SDL's events.
+    startControllers();
     startLoadingAudio();
 }
 

@@ -28,7 +28,7 @@ struct SdlBackendConfig {
 // The desktop (and phone) backend: an SDL window with a GL renderer, SDL's input as the one finger
 // and the game's keys, and the window's life as the application's background and foreground. The
 // window may be resized or go fullscreen: the frame keeps the shape and size it opened with and is
-// shown letterboxed, scaled to fit.
+// shown letterboxed, scaled to fit. Game controllers are looked for once the first frame is shown.
 class SdlBackend : public Backend {
 public:
     explicit SdlBackend(const SdlBackendConfig& config);
@@ -84,7 +84,10 @@ private:
     void dispatchKey(const KeyPress& key, Director& director);
     void enterBackground();
     void enterForeground();
-    // The steps of installAudioAfterFirstFrame, after each frame shown and before each frame.
+    // What waits for the first frame to be shown, started after each frame shown.
+    void frameShown();
+    void startControllers();
+    // The steps of installAudioAfterFirstFrame, after a frame shown and before each frame.
     void startLoadingAudio();
     void openLoadedAudio();
 
