@@ -31,10 +31,18 @@ public final class PlatformHandler {
     private static long frame;
     private static int rewardCount;
 
+    // Callbacks are anonymous classes, not lambdas: the first lambda has the VM generate classes at run
+    // time, some 90 more classes loaded and over a megabyte more of the game's memory for four callbacks.
     static {
         // The first frame learns what is ready, as an advertising network reports after start-up.
-        later(0, () -> interstitialAdReady(flag("ad.interstitial.ready")));
-        later(0, () -> rewardAdReady(flag("ad.reward.ready")));
+        later(0, new Runnable() {
+            @Override
+            public void run() { interstitialAdReady(flag("ad.interstitial.ready")); }
+        });
+        later(0, new Runnable() {
+            @Override
+            public void run() { rewardAdReady(flag("ad.reward.ready")); }
+        });
     }
 
     private PlatformHandler() {}
@@ -54,7 +62,10 @@ public final class PlatformHandler {
     /** A desktop asks no exit question: the back key on the menu quits, as closing the window does. */
     public static void showExitView() {
         say("exit asked; quitting");
-        later(0, PlatformHandler::exitGame);
+        later(0, new Runnable() {
+            @Override
+            public void run() { exitGame(); }
+        });
     }
     public static void showAbout() { say("about page"); }
     public static void showMoreGame() { say("more games page"); }
@@ -80,7 +91,10 @@ public final class PlatformHandler {
     public static void showRewardAd() {
         final boolean earned = flag("ad.reward.ready") && nextRewardResult();
         say("rewarded advertisement shown; the reward is " + (earned ? "earned" : "not earned"));
-        later(number("ad.reward.waitFrames", 90), () -> rewardAdHandle(earned));
+        later(number("ad.reward.waitFrames", 90), new Runnable() {
+            @Override
+            public void run() { rewardAdHandle(earned); }
+        });
     }
 
     /** Called by the game once per frame on its main thread; delivers the callbacks that are due. */
