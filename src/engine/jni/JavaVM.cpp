@@ -52,10 +52,13 @@ bool createJavaVM(const JavaVMOptions& options) {
                                    // Sized for a handful of small classes, measured in a game: one
                                    // collector thread instead of one per core, the interpreter alone
                                    // (the Java side runs too little to repay a compiler's memory and
-                                   // threads), a small heap, code cache and stacks, and no shared
-                                   // performance-data file.
+                                   // threads), a small heap, code cache and stacks, no shared
+                                   // performance-data file, no thread waiting for tools to attach,
+                                   // and a table of interned strings sized for the 1500 or so it
+                                   // holds (it grows if need be).
                                    "-XX:+UseSerialGC", "-Xms4m", "-Xmx16m", "-Xint", "-Xss256k",
-                                   "-XX:ReservedCodeCacheSize=8m", "-XX:-UsePerfData"};
+                                   "-XX:ReservedCodeCacheSize=8m", "-XX:-UsePerfData",
+                                   "-XX:+DisableAttachMechanism", "-XX:StringTableSize=1024"};
     if (const std::string archive = sharedArchiveFor(options.classpath); !archive.empty()) {
         texts.push_back("-XX:SharedArchiveFile=" + archive);
     }
