@@ -3,28 +3,14 @@
 #include "engine/app/Director.h"
 #include "engine/backend/Backend.h"
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
-
 namespace engine {
 
 namespace {
 Application* current = nullptr;
-
-// Decoded images and upload buffers of a few megabytes come and go with every scene. glibc would
-// raise its mapping threshold after the first is freed and keep the later ones on its heap, where
-// freeing them does not give the memory back; a fixed threshold keeps each in a mapping of its own.
-void keepLargeBuffersMapped() {
-#ifdef __GLIBC__
-    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
-#endif
-}
 }  // namespace
 
 Application::Application() {
     current = this;
-    keepLargeBuffersMapped();
 }
 
 Application::~Application() {
