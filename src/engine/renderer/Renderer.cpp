@@ -61,6 +61,7 @@ void Renderer::endFrame() {
     _damage.clear();
     _unchangedItems = 0;
     _comparedWithPrevious = !_forceRedraw;
+    _firstBatchUnchanged = sameFirstBatch();
     if (_forceRedraw) {
         _damage.setWhole();
     } else {
@@ -143,6 +144,22 @@ bool Renderer::sameItem(size_t current, size_t previous) const {
     return x.programState == y.programState && x.vertexBuffer == y.vertexBuffer && x.blend == y.blend &&
            batchA.bufferVersion == batchB.bufferVersion && batchA.bounds == batchB.bounds &&
            !hasPendingUniforms(*x.programState);
+}
+
+bool Renderer::sameFirstBatch() const {
+    if (_frame.batches.empty() || _previous.batches.empty()) {
+        return false;
+    }
+    const Batch& now = _frame.batches.front();
+    const Batch& before = _previous.batches.front();
+    if (now.kind != BatchKind::Quads || before.kind != BatchKind::Quads || now.material != before.material ||
+        now.quadCount != before.quadCount || (now.clip < 0) != (before.clip < 0) ||
+        (now.clip >= 0 && !(_frame.clipRects[static_cast<size_t>(now.clip)] ==
+                            _previous.clipRects[static_cast<size_t>(before.clip)]))) {
+        return false;
+    }
+    return std::memcmp(&_frame.quads[now.firstQuad], &_previous.quads[before.firstQuad],
+                       sizeof(Quad) * now.quadCount) == 0;
 }
 
 void Renderer::addItemDamage(const Frame& frame, const Item& item) {

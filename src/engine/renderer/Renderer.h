@@ -89,6 +89,9 @@ public:
     // Whether the frame before drew this batch's custom command too, with the same items before it as
     // the last frame, in the same order. False for a batch of quads, and after a forced redraw.
     bool isUnchangedBefore(size_t batch) const;
+    // Whether the first batch draws the same quads from the same material as the frame before's,
+    // whatever else changed, also after forceRedraw.
+    bool isFirstBatchUnchanged() const { return _firstBatchUnchanged; }
     // How many frames ago the buffer the next frame is drawn into was last drawn, as the window system
     // tells after presenting: 1 when it keeps the last frame, 0 when its contents are unknown.
     void setBackBufferAge(int frames) { _backBufferAge = frames; }
@@ -132,6 +135,7 @@ private:
     Rect clipped(int clip, const Rect& rect) const;
     void findDamage();
     bool sameItem(size_t current, size_t previous) const;
+    bool sameFirstBatch() const;
     void addItemDamage(const Frame& frame, const Item& item);
     // The same custom command (program state and vertex buffer) over the same bounds and clip.
     static bool sameCustomPlace(const Batch& now, const Batch& before);
@@ -150,6 +154,7 @@ private:
     int _backBufferAge = 0;
     size_t _unchangedItems = 0;  // leading items of the frame that match the frame before
     bool _comparedWithPrevious = false;
+    bool _firstBatchUnchanged = false;
     RenderStats _stats;
     bool _inFrame = false;
     bool _forceRedraw = true;

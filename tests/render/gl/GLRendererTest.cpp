@@ -1,7 +1,10 @@
 #include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -539,6 +542,155 @@ TEST_P(GLRendererTest, AnAnimationOverLayersRepaintsInPartAsIfDrawnWhole) {
             differing += std::memcmp(&partial[i], &whole[i], 3) != 0 ? 1 : 0;
         }
         EXPECT_EQ(differing, 0) << step.what;
+    }
+}
+
+// A picture file of its own folder, gone with the test; pixel (x, y) is (x, y, 200), so that where
+// and how it is filtered shows.
+class PictureFile {
+public:
+    PictureFile(int width, int height) {
+        char folder[] = "/tmp/bv_render_XXXXXX";
+        if (!mkdtemp(folder)) {
+            return;
+        }
+        _folder = folder;
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+        if (!surface) {
+            return;
+        }
+        for (int y = 0; y < height; ++y) {
+            auto* row = static_cast<uint8_t*>(surface->pixels) + y * surface->pitch;
+            for (int x = 0; x < width; ++x) {
+                const uint8_t pixel[4] = {uint8_t(x), uint8_t(y), 200, 255};
+                std::memcpy(row + x * 4, pixel, 4);
+            }
+        }
+        if (IMG_SavePNG(surface, (_folder + "/picture.png").c_str()) == 0) {
+            _path = _folder + "/picture.png";
+        }
+        SDL_FreeSurface(surface);
+    }
+    ~PictureFile() {
+        std::remove((_folder + "/picture.png").c_str());
+        rmdir(_folder.c_str());
+    }
+    const std::string& path() const { return _path; }
+
+private:
+    std::string _folder;
+    std::string _path;
+};
+
+int differingPixels(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+    int differing = 0;
+    for (size_t i = 0; i + 3 < std::min(a.size(), b.size()); i += 4) {
+        differing += std::memcmp(&a[i], &b[i], 3) != 0 ? 1 : 0;
+    }
+    return differing;
+}
+
+// A background picture larger than the window is kept as one copy at the window's size, taken once
+// it stood still for a frame: frames put the copy back where they repaint and come out as drawn from
+// the picture, whose GPU storage goes meanwhile; whatever makes the copy stale has the picture read
+// from its file again and drawn.
+TEST_P(GLRendererTest, ABackgroundIsKeptAsOneCopyAndItsPictureReadAgainWhenItChanges) {
+    const PictureFile file(256, 256);
+    ASSERT_FALSE(file.path().empty());
+    Sprite* ground = place(Sprite::createWithTexture(Texture2D::createWithFile(file.path())), 0, 0);
+    ground->setScale(float(kSize) / 256);
+    LayerColor* over = place(LayerColor::create(Color4B(255, 255, 255, 255), 20, 20), 10, 10);
+    render();
+    EXPECT_EQ(renderer->getStats().textureUploads, 1u);
+    const std::vector<uint8_t> drawn = readWindow();
+
+    // Frames repainted in part, the layer above going away and coming back.
+    renderer->setBackBufferAge(1);
+    const auto settle = [&] {
+        over->setPosition(Vec2(120, 150));
+        render();
+        over->setPosition(Vec2(10, 10));
+        render();
+    };
+    settle();
+    ASSERT_FALSE(renderer->getRepaint().isWhole());
+    EXPECT_EQ(differingPixels(readWindow(), drawn), 0) << "repainted in part";
+    settle();
+    EXPECT_EQ(differingPixels(readWindow(), drawn), 0) << "repainted in part over the copy";
+    renderer->forceRedraw();
+    render();
+    EXPECT_EQ(differingPixels(readWindow(), drawn), 0) << "drawn whole over the copy";
+    EXPECT_EQ(renderer->getStats().textureUploads, 0u);
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        std::function<void()> undo;
+    } cases[] = {
+        {"the picture moves", [&] { ground->setPosition(Vec2(1, 0)); }, [&] { ground->setPosition(Vec2()); }},
+        {"the picture is tinted", [&] { ground->setColor(Color3B(200, 200, 200)); },
+         [&] { ground->setColor(Color3B(255, 255, 255)); }},
+        {"the projection changes",
+         [&] { renderer->setProjectionForVisibleRect(Vec2(0, 5), Size(kSize, kSize)); },
+         [&] { renderer->setProjectionForVisibleRect(Vec2(), Size(kSize, kSize)); }},
+        {"the viewport changes", [&] { renderer->setViewport(0, 0, kSize, kSize - 2); },
+         [&] { renderer->setViewport(kSize, kSize); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        render();
+        EXPECT_EQ(renderer->getStats().textureUploads, 1u) << "read from the file again";
+        EXPECT_GT(differingPixels(readWindow(), drawn), 0);
+        c.undo();
+        render();
+        settle();
+        EXPECT_EQ(differingPixels(readWindow(), drawn), 0);
+    }
+}
+
+// Where a copy would not let the picture's storage go, or would cost more than it, the picture stays
+// on the GPU and is drawn as it is.
+TEST_P(GLRendererTest, ABackgroundStaysAPictureWhereACopyWouldSpareNothing) {
+    const PictureFile big(256, 256);
+    const PictureFile small(100, 100);
+    ASSERT_FALSE(big.path().empty());
+    ASSERT_FALSE(small.path().empty());
+    struct Case {
+        const char* what;
+        const std::string& file;
+        bool drawnAgainAbove;
+    } cases[] = {
+        {"smaller than the window", small.path(), false},
+        {"drawn from again above the first layer", big.path(), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        root = Node::create();
+        renderer->forceRedraw();
+        RefPtr<Texture2D> picture = Texture2D::createWithFile(c.file);
+        ASSERT_TRUE(picture);
+        Sprite* ground = place(Sprite::createWithTexture(picture.get()), 0, 0);
+        ground->setScale(float(kSize) / float(picture->getPixelsWide()));
+        LayerColor* over = place(LayerColor::create(Color4B(255, 255, 255, 255), 20, 20), 10, 10);
+        if (c.drawnAgainAbove) {
+            place(Sprite::createWithTexture(picture.get()), 100, 100)->setScale(0.1f);
+        }
+        render();
+        renderer->setBackBufferAge(1);
+        for (const float x : {60.0f, 10.0f}) {  // frames in which a copy would be taken
+            over->setPosition(Vec2(x, 10));
+            render();
+        }
+        ground->setPosition(Vec2(1, 0));
+        render();
+        EXPECT_EQ(renderer->getStats().textureUploads, 0u) << "still on the GPU";
+        // Pixel (150, 5) samples the picture where its centre falls, one pixel to the right of before.
+        const float perPixel = float(picture->getPixelsWide()) / kSize;
+        EXPECT_TRUE(
+            near(pixel(150, 5),
+                 Color4B(uint8_t((150.5f - 1) * perPixel - 0.5f),
+                         uint8_t(float(picture->getPixelsHigh()) - 5.5f * perPixel - 0.5f), 200, 255)));
     }
 }
 

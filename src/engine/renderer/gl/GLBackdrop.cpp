@@ -59,7 +59,6 @@ bool GLBackdrop::prepare(bool gles) {
         return false;
     }
     _textureLocation = glGetUniformLocation(_program, "u_texture");
-    glGenTextures(1, &_texture);
     glGenBuffers(1, &_vertexBuffer);
     GLint alphaBits = 0;
     glGetIntegerv(GL_ALPHA_BITS, &alphaBits);
@@ -75,6 +74,9 @@ bool GLBackdrop::capture(const DrawableRect& rect, size_t batch, bool gles) {
         return building;
     }
     while (glGetError() != GL_NO_ERROR) {
+    }
+    if (!_texture) {
+        glGenTextures(1, &_texture);
     }
     glBindTexture(GL_TEXTURE_2D, _texture);
     if (_texturedRect.width == rect.width && _texturedRect.height == rect.height) {
@@ -98,6 +100,15 @@ bool GLBackdrop::capture(const DrawableRect& rect, size_t batch, bool gles) {
     _batch = batch;
     _held = true;
     return building;
+}
+
+void GLBackdrop::release() {
+    _held = false;
+    if (_texture) {
+        glDeleteTextures(1, &_texture);
+        _texture = 0;
+        _texturedRect = DrawableRect{};
+    }
 }
 
 void GLBackdrop::restore(const DrawableRect& viewport) {

@@ -7,10 +7,10 @@
 
 namespace engine {
 
-// What lies under a custom command that animates over layers standing still (a shader decoration):
-// the pixels drawn in its rectangle before it, copied once from the back buffer. A frame in which
-// nothing under it changed puts them back with one plain copy instead of drawing every layer again.
-// Needs the renderer's current GL context for its whole life.
+// The pixels drawn in a rectangle of the back buffer before a given batch, copied once: what lies
+// under a custom command that animates over layers standing still (a shader decoration), or a
+// screen's background. A frame in which none of that changed puts them back with one plain copy
+// instead of drawing every layer again. Needs the renderer's current GL context for its whole life.
 class GLBackdrop {
 public:
     GLBackdrop() = default;
@@ -21,6 +21,8 @@ public:
     // Whether it holds what is drawn in `rect` before batch `batch`.
     bool holds(const DrawableRect& rect, size_t batch) const;
     void forget() { _held = false; }
+    // Forgets the pixels and frees their storage.
+    void release();
     // Copies `rect` of the back buffer, which holds everything drawn before batch `batch` there.
     // True when it built its program for that, the first time.
     bool capture(const DrawableRect& rect, size_t batch, bool gles);

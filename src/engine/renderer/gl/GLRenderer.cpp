@@ -186,7 +186,13 @@ void GLRenderer::executeFrame() {
     toPixels(getFrameDamage(), _damagePixels);
     toPixels(getRepaint(), _repaintPixels);
     const bool whole = getRepaint().isWhole();
+    _base.check(*this, viewportRect());
     checkBackdrop();
+    if (!whole && _base.wantsCapture()) {
+        // Once, so that the background can be copied.
+        _repaintPixels.clear();
+        _repaintPixels.push_back(viewportRect());
+    }
     if (whole) {
         // The bars around a letterboxed picture too.
         glDisable(GL_SCISSOR_TEST);
@@ -224,8 +230,12 @@ void GLRenderer::checkBackdrop() {
     if (_backdropReusable) {
         return;
     }
+    if (_backdropBatch < 0) {
+        _backdrop.release();
+        return;
+    }
     _backdrop.forget();
-    if (_backdropBatch < 0 || getRepaint().isWhole()) {
+    if (getRepaint().isWhole()) {
         return;  // a whole frame, the first above all, is not held up by a copy
     }
     // This frame repaints the command's whole rectangle, so that the copy can be taken. The areas it
@@ -252,11 +262,17 @@ void GLRenderer::repaint(const DrawableRect& area, bool clear) {
     if (_backdropReusable && contains(_backdropPixels, area)) {
         _backdrop.restore(viewportRect());
         first = static_cast<size_t>(_backdropBatch);
+    } else if (_base.isReusable()) {
+        _base.restore();
+        first = 1;
     } else if (clear) {
         glClear(GL_COLOR_BUFFER_BIT);
     }
     for (size_t i = first; i < batches.size(); ++i) {
         const Batch& batch = batches[i];
+        if (i == 1) {
+            captureBase(area);
+        }
         if (clear && static_cast<int>(i) == _backdropBatch && !_backdropReusable &&
             contains(area, _backdropPixels)) {
             // Everything under the command is drawn in this area by now.
@@ -277,6 +293,19 @@ void GLRenderer::repaint(const DrawableRect& area, bool clear) {
             drawCustomBatch(batch);
         }
     }
+    if (batches.size() == 1) {
+        captureBase(area);
+    }
+}
+
+void GLRenderer::captureBase(const DrawableRect& area) {
+    if (!_base.wantsCapture() || !contains(area, viewportRect())) {
+        return;
+    }
+    if (_base.capture(_gles)) {
+        _compilerRelease.programBuilt();
+    }
+    glActiveTexture(GL_TEXTURE0);
 }
 
 DrawableRect GLRenderer::coveredPixels(const Rect& world) const {
@@ -531,6 +560,11 @@ void GLRenderer::uploadPatches(Texture2D* texture, TextureEntry& entry, uint32_t
 }
 
 void GLRenderer::releaseUnused() {
+    const auto stoodFor = _textures.find(_base.getStoodFor());
+    if (stoodFor != _textures.end()) {
+        glDeleteTextures(1, &stoodFor->second.name);
+        _textures.erase(stoodFor);
+    }
     for (auto it = _textures.begin(); it != _textures.end();) {
         if (it->second.texture->getReferenceCount() == 1) {
             glDeleteTextures(1, &it->second.name);

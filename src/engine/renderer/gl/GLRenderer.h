@@ -6,6 +6,7 @@
 #include "engine/base/Ref.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/gl/GLBackdrop.h"
+#include "engine/renderer/gl/GLBaseLayer.h"
 #include "engine/renderer/gl/GLHeaders.h"
 #include "engine/renderer/gl/ShaderCompilerRelease.h"
 
@@ -13,7 +14,8 @@ namespace engine {
 
 // Draws recorded frames with GL. Needs a current GL 2.1 / GLES 2 context for its whole life.
 // GPU copies of textures, programs and vertex buffers are made on first use and freed once nothing
-// but this renderer holds the engine object any more.
+// but this renderer holds the engine object any more; a background's texture also while a copy of it
+// at the viewport's size stands for it (see GLBaseLayer).
 class GLRenderer : public Renderer {
 public:
     GLRenderer();
@@ -68,6 +70,8 @@ private:
     }
     // Clears the area (unless the whole drawable was just cleared) and draws what meets it.
     void repaint(const DrawableRect& area, bool clear);
+    // Copies the background once it is drawn over the whole viewport, when it is to be kept.
+    void captureBase(const DrawableRect& area);
     // The first custom command with bounds, whose backdrop is kept; -1 when there is none.
     int backdropBatch() const;
     // Keeps the backdrop only while nothing before its command changed (sets _backdropReusable); without
@@ -98,6 +102,7 @@ private:
     std::unordered_map<const Texture2D*, TextureEntry> _textures;
     std::vector<DrawableRect> _repaintPixels;
     std::vector<DrawableRect> _damagePixels;
+    GLBaseLayer _base;
     GLBackdrop _backdrop;
     int _backdropBatch = -1;
     DrawableRect _backdropPixels;    // what that command covers
