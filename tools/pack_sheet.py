@@ -13,12 +13,16 @@ into one draw call:
   pack_sheet.py --index res/pages.plist \
       --page res/stackora --sheet res/stackora sheets/stackora/*.svg --sheet res/common_btns ... \
           --image particles/brick_chip.png images/particles/brick_chip.svg --spare-area 262144 \
+          --pieces imgs/game_board_fg.png images/imgs/game_board_fg.svg \
       --page res/page_game --image imgs/game_bg.png images/imgs/game_bg.svg ...
 
 A stand-alone picture is drawn on its own and pasted in with a ring of its own edge pixels repeated,
-since it is drawn whole with its edges clamped. The spare room is what the shelves leave free, with a
-band below them when that is not enough. The index names, per page, where each picture and the spare
-room lie, and the sheets' own texture names that now stand for the page.
+since it is drawn whole with its edges clamped. A picture given with --pieces NAME drawing is mostly
+clear (a frame around an empty middle): only its pieces are pasted, the rectangles that hold every
+pixel a filter can reach from a visible one, each with a ring of what lies next to it in the picture.
+The spare room is what the shelves leave free, with a band below them when that is not enough. The
+index names, per page, where each picture, each piece and the spare room lie, and the sheets' own
+texture names that now stand for the page.
 """
 import argparse
 import os
@@ -214,30 +218,76 @@ def raw_pixels(convert, png, width, height):
     return raw
 
 
+def draw_alone(args, drawing, size, scratch):
+    """The drawing rendered on its own exactly as its own file is (filters of a drawing may depend on
+    where it lies): straight RGBA bytes."""
+    own = scratch + ".picture.png"
+    subprocess.run([args.rsvg, "--format=png", "-o", own, drawing], check=True)
+    pixels = raw_pixels(args.convert, own, *size)
+    os.remove(own)
+    return pixels
+
+
 def paste_pictures(args, png, width, height, pictures):
-    """Pastes every (x, y, w, h, drawing) picture into the PNG, drawn on its own exactly as its own
-    file is (filters of a drawing may depend on where it lies), with a one-pixel ring repeating its
-    edge pixels."""
+    """Pastes every (x, y, part, picture) into the PNG at (x, y): the part (px, py, w, h) of the
+    picture (straight RGBA bytes, picture width) with a one-pixel ring of the picture's pixels next to
+    it, its edge repeated where the part meets the picture's border."""
     raw = raw_pixels(args.convert, png, width, height)
     stride = width * 4
-
-    def at(x, y):
-        return y * stride + x * 4
-
-    for x, y, w, h, drawing in pictures:
-        own = png + ".picture.png"
-        subprocess.run([args.rsvg, "--format=png", "-o", own, drawing], check=True)
-        pixels = raw_pixels(args.convert, own, w, h)
-        os.remove(own)
-        for row in range(h):
-            raw[at(x, y + row):at(x + w, y + row)] = pixels[row * w * 4:(row + 1) * w * 4]
-        for row in range(y, y + h):
-            raw[at(x - 1, row):at(x, row)] = raw[at(x, row):at(x + 1, row)]
-            raw[at(x + w, row):at(x + w + 1, row)] = raw[at(x + w - 1, row):at(x + w, row)]
-        raw[at(x - 1, y - 1):at(x + w + 1, y - 1)] = raw[at(x - 1, y):at(x + w + 1, y)]
-        raw[at(x - 1, y + h):at(x + w + 1, y + h)] = raw[at(x - 1, y + h - 1):at(x + w + 1, y + h - 1)]
+    for x, y, (px, py, w, h), (pixels, picture_width, picture_height) in pictures:
+        left, right = max(px - 1, 0), min(px + w, picture_width - 1)
+        for row in range(-1, h + 1):
+            source = min(max(py + row, 0), picture_height - 1) * picture_width * 4
+            at = (y + row) * stride + x * 4
+            raw[at:at + w * 4] = pixels[source + px * 4:source + (px + w) * 4]
+            raw[at - 4:at] = pixels[source + left * 4:source + left * 4 + 4]
+            raw[at + w * 4:at + w * 4 + 4] = pixels[source + right * 4:source + right * 4 + 4]
     subprocess.run([args.convert, "-size", f"{width}x{height}", "-depth", "8", "RGBA:-", "PNG32:" + png],
                    input=bytes(raw), check=True)
+
+
+def clear_hole(alpha, width, box):
+    """The largest rectangle (x0, y0, x1, y1) of fully clear pixels inside box, or None."""
+    x0, y0, x1, y1 = box
+    span = x1 - x0
+    heights = [0] * (span + 1)  # the last stays 0 and empties the stack
+    best_area, best = 0, None
+    for y in range(y0, y1):
+        row = alpha[y * width + x0:y * width + x1]
+        for i in range(span):
+            heights[i] = heights[i] + 1 if row[i] == 0 else 0
+        stack = []  # (start column, height), heights rising
+        for i in range(span + 1):
+            start = i
+            while stack and stack[-1][1] >= heights[i]:
+                start, h = stack.pop()
+                if h * (i - start) > best_area:
+                    best_area, best = h * (i - start), (x0 + start, y + 1 - h, x0 + i, y + 1)
+            stack.append((start, heights[i]))
+    return best
+
+
+def cut_pieces(pixels, width, height):
+    """Rectangles (x, y, w, h) of a picture that hold every pixel bilinear filtering can reach from a
+    visible one: the visible pixels' bounds grown by one, less the clear middle shrunk by one when that
+    middle is worth leaving out. Drawing only these leaves every other pixel of the screen as it was."""
+    alpha = pixels[3::4]
+    rows = [y for y in range(height) if any(alpha[y * width:(y + 1) * width])]
+    columns = [x for x in range(width) if any(alpha[x::width])]
+    if not rows:
+        return [(0, 0, width, height)]
+    box = (max(columns[0] - 1, 0), max(rows[0] - 1, 0), min(columns[-1] + 2, width), min(rows[-1] + 2, height))
+    bx0, by0, bx1, by1 = box
+    hole = clear_hole(alpha, width, box)
+    if hole:
+        hole = (hole[0] + 1, hole[1] + 1, hole[2] - 1, hole[3] - 1)
+    if not hole or hole[0] >= hole[2] or hole[1] >= hole[3] or \
+            4 * (hole[2] - hole[0]) * (hole[3] - hole[1]) < (bx1 - bx0) * (by1 - by0):
+        return [(bx0, by0, bx1 - bx0, by1 - by0)]
+    hx0, hy0, hx1, hy1 = hole
+    pieces = [(bx0, by0, bx1 - bx0, hy0 - by0), (bx0, hy1, bx1 - bx0, by1 - hy1),
+              (bx0, hy0, hx0 - bx0, hy1 - hy0), (hx1, hy0, bx1 - hx1, hy1 - hy0)]
+    return [p for p in pieces if p[2] > 0 and p[3] > 0]
 
 
 def rect_text(x, y, w, h):
@@ -245,12 +295,24 @@ def rect_text(x, y, w, h):
 
 
 def index_text(pages):
-    """pages: (texture relative to the index, {image name: rect}, [spare rects], [aliases])."""
+    """pages: (texture relative to the index, {image name: rect}, {pieced name: ((w, h), [(page rect,
+    (x, y) in the picture)])}, [spare rects], [aliases])."""
     lines = list(PLIST_HEAD)
-    for texture, images, spares, aliases in pages:
+    for texture, images, pieced, spares, aliases in pages:
         lines += [f"    <key>{texture}</key>", "    <dict>", "        <key>images</key>", "        <dict>"]
         for name, rect in sorted(images.items()):
             lines += [f"            <key>{name}</key>", f"            <string>{rect_text(*rect)}</string>"]
+        lines += ["        </dict>", "        <key>pieces</key>", "        <dict>"]
+        for name, ((w, h), parts) in sorted(pieced.items()):
+            lines += [f"            <key>{name}</key>", "            <dict>", "                <key>size</key>",
+                      f"                <string>{{{w},{h}}}</string>", "                <key>parts</key>",
+                      "                <array>"]
+            for rect, (x, y) in parts:
+                lines += ["                    <dict>", "                        <key>frame</key>",
+                          f"                        <string>{rect_text(*rect)}</string>",
+                          "                        <key>offset</key>",
+                          f"                        <string>{{{x},{y}}}</string>", "                    </dict>"]
+            lines += ["                </array>", "            </dict>"]
         lines += ["        </dict>", "        <key>spare</key>", "        <array>"]
         lines += [f"            <string>{rect_text(*rect)}</string>" for rect in spares]
         lines += ["        </array>", "        <key>aliases</key>", "        <array>"]
@@ -261,8 +323,9 @@ def index_text(pages):
 
 
 def parse_page(argv):
-    """--sheet OUT drawings... | --image NAME drawing | --spare-area PIXELS, in any order."""
-    sheets, images, spare_area = [], [], 0
+    """--sheet OUT drawings... | --image NAME drawing | --pieces NAME drawing | --spare-area PIXELS, in
+    any order."""
+    sheets, images, pieced, spare_area = [], [], [], 0
     i = 0
     while i < len(argv):
         flag = argv[i]
@@ -273,21 +336,22 @@ def parse_page(argv):
                 drawings.append(argv[i])
                 i += 1
             sheets.append((argv[i - len(drawings) - 1], drawings))
-        elif flag == "--image" and i + 2 < len(argv):
-            images.append((argv[i + 1], argv[i + 2]))
+        elif flag in ("--image", "--pieces") and i + 2 < len(argv):
+            (images if flag == "--image" else pieced).append((argv[i + 1], argv[i + 2]))
             i += 3
         elif flag == "--spare-area" and i + 1 < len(argv) and argv[i + 1].isdigit():
             spare_area = int(argv[i + 1])
             i += 2
         else:
             sys.exit(f"unexpected {flag!r}")
-    return sheets, images, spare_area
+    return sheets, images, pieced, spare_area
 
 
 def pack_page(args, out, rest):
-    """Renders one page; returns its texture file, placed pictures and spare rectangles."""
-    sheets, images, spare_area = parse_page(rest)
-    boxes = []  # (kind, owner, name, root, size, margin)
+    """Renders one page; returns its texture file, placed pictures, pieced pictures and spare
+    rectangles."""
+    sheets, images, pieced, spare_area = parse_page(rest)
+    boxes = []  # (kind, owner, name, root or part, size, margin)
     for sheet, drawings in sheets:
         seen = set()
         for path in drawings:
@@ -297,13 +361,25 @@ def pack_page(args, out, rest):
             seen.add(name)
             root, size = read_drawing(path)
             boxes.append(("frame", sheet, name, root, size, PADDING))
-    for name, path in images:
-        root, size = read_drawing(path)
-        boxes.append(("image", None, name, path, size, 1))
+    alone = {}  # name: (straight pixels, width, height)
+    for name, path in images + pieced:
+        _, size = read_drawing(path)
+        alone[name] = (draw_alone(args, path, size, out), size[0], size[1])
+    for name, _ in images:
+        _, w, h = alone[name]
+        boxes.append(("image", None, name, (0, 0, w, h), (w, h), 1))
+    # Pieces no taller than the tallest box beside them, so that they share shelves with the rest.
+    tallest = max([b[4][1] for b in boxes] or [0])
+    for name, _ in pieced:
+        for x, y, w, h in cut_pieces(*alone[name]):
+            bands = -(-h // tallest) if tallest else 1
+            edges = [y + h * i // bands for i in range(bands + 1)]
+            for top, bottom in zip(edges, edges[1:]):
+                boxes.append(("piece", None, name, (x, top, w, bottom - top), (w, bottom - top), 1))
     places, width, height, spare_rects = best_layout([b[4] for b in boxes], [b[5] for b in boxes], spare_area)
     drawings = [(b[3], b[4], p) for b, p in zip(boxes, places) if b[0] == "frame"]
     drawn = render(args, out, width, height, drawings)
-    pictures = [(p[0], p[1], b[4][0], b[4][1], b[3]) for b, p in zip(boxes, places) if b[0] == "image"]
+    pictures = [(p[0], p[1], b[3], alone[b[2]]) for b, p in zip(boxes, places) if b[0] != "frame"]
     if pictures:
         paste_pictures(args, drawn, width, height, pictures)
     png = out + ".png"
@@ -311,18 +387,21 @@ def pack_page(args, out, rest):
     os.remove(drawn)
     frames = {sheet: {} for sheet, _ in sheets}
     placed_images = {}
-    for (kind, owner, name, _, (w, h), _), (x, y) in zip(boxes, places):
+    pieced_images = {name: ((alone[name][1], alone[name][2]), []) for name, _ in pieced}
+    for (kind, owner, name, part, (w, h), _), (x, y) in zip(boxes, places):
         if kind == "frame":
             frames[owner][name] = (x, y, w, h)
-        else:
+        elif kind == "image":
             placed_images[name] = (x, y, w, h)
+        else:
+            pieced_images[name][1].append(((x, y, w, h), (part[0], part[1])))
     for sheet, owned in frames.items():
         texture = os.path.relpath(png, os.path.dirname(sheet) or ".")
         with open(sheet + ".plist", "w", encoding="utf-8") as f:
             f.write(plist_text(owned, texture, (width, height)))
     # A sheet's own texture name stands for the page, so that asking for it finds the page.
     aliases = [sheet + ".png" for sheet in frames if sheet + ".png" != png]
-    return png, placed_images, spare_rects, aliases
+    return png, placed_images, pieced_images, spare_rects, aliases
 
 
 def main():
@@ -340,9 +419,9 @@ def main():
         for begin, end in zip(starts, starts[1:]):
             if begin + 1 >= end:
                 sys.exit("--page needs an output path")
-            png, images, spares, aliases = pack_page(args, rest[begin + 1], rest[begin + 2:end])
+            png, images, pieced, spares, aliases = pack_page(args, rest[begin + 1], rest[begin + 2:end])
             folder = os.path.dirname(args.index) or "."
-            pages.append((os.path.relpath(png, folder), images, spares,
+            pages.append((os.path.relpath(png, folder), images, pieced, spares,
                           [os.path.relpath(alias, folder) for alias in aliases]))
         with open(args.index, "w", encoding="utf-8") as f:
             f.write(index_text(pages))

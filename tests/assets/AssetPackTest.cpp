@@ -103,8 +103,9 @@ TEST_F(AssetPackTest, EveryPictureDecodesAndShowsSomething) {
     }
 }
 
-// A picture placed in a shared page shows exactly what its own file holds, and the ring around it
-// repeats its edge, so that clamped filtering at its border samples nothing of a neighbour.
+// A picture placed in a shared page, whole or in pieces, shows exactly what its own file holds (what
+// lies between pieces is clear), and the ring around each piece holds the picture's pixels next to it,
+// its edge repeated at its border, so that filtering samples nothing of a neighbour in the page.
 TEST_F(AssetPackTest, PicturesInSharedPagesMatchTheirOwnFilesEdgesIncluded) {
     int placed = 0;
     std::vector<std::string> pictures = images();
@@ -127,21 +128,67 @@ TEST_F(AssetPackTest, PicturesInSharedPagesMatchTheirOwnFilesEdgesIncluded) {
         const auto at = [&](int x, int y) {
             return &pagePixels[(size_t(y) * size_t(page->getPixelsWide()) + size_t(x)) * 4];
         };
-        for (int y = -1; y <= own.height; ++y) {
-            for (int x = -1; x <= own.width; ++x) {
-                if (x >= 0 && x < own.width && y >= 0 && y < own.height) {
-                    continue;
+        // Around each piece, what lies next to it in the picture, or the picture's edge repeated.
+        for (const engine::Texture2D::Piece& piece : texture->getPieces()) {
+            for (int y = -1; y <= piece.height; ++y) {
+                for (int x = -1; x <= piece.width; ++x) {
+                    if (x >= 0 && x < piece.width && y >= 0 && y < piece.height) {
+                        continue;
+                    }
+                    const int edgeX = std::clamp(piece.x + x, 0, own.width - 1);
+                    const int edgeY = std::clamp(piece.y + y, 0, own.height - 1);
+                    ASSERT_EQ(
+                        std::memcmp(at(piece.pageX + x, piece.pageY + y),
+                                    &own.rgba[(size_t(edgeY) * size_t(own.width) + size_t(edgeX)) * 4], 4),
+                        0)
+                        << "ring of the piece at " << piece.x << "," << piece.y << ": " << x << "," << y;
                 }
-                const int edgeX = std::clamp(x, 0, own.width - 1);
-                const int edgeY = std::clamp(y, 0, own.height - 1);
-                ASSERT_EQ(std::memcmp(at(texture->getPageX() + x, texture->getPageY() + y),
-                                      &own.rgba[(size_t(edgeY) * size_t(own.width) + size_t(edgeX)) * 4], 4),
-                          0)
-                    << "ring at " << x << "," << y;
             }
         }
     }
     EXPECT_GE(placed, 4) << "the game screen's backdrop, board back and particles lie in pages";
+}
+
+// The board's front picture, drawn between the blocks and the plates, lies in the page of the blocks
+// and the plates so that the three batch together, but only as the pieces of its frame: they hold
+// every pixel bilinear filtering can reach from a visible one, and leave the clear middle out.
+TEST_F(AssetPackTest, TheBoardFrontLiesInTheBlocksPageAsPiecesHoldingAllItShows) {
+    engine::TextureCache* textures = engine::TextureCache::getInstance();
+    engine::Texture2D* front = textures->addImage("imgs/game_board_fg.png");
+    ASSERT_NE(front, nullptr);
+    ASSERT_TRUE(engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("res/stackora.plist"));
+    EXPECT_EQ(front->getPage(),
+              engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("block_red.png")->getTexture());
+    const int width = front->getPixelsWide();
+    const int height = front->getPixelsHigh();
+    std::vector<int> covered(size_t(width) * size_t(height), 0);
+    for (const engine::Texture2D::Piece& piece : front->getPieces()) {
+        for (int y = piece.y; y < piece.y + piece.height; ++y) {
+            for (int x = piece.x; x < piece.x + piece.width; ++x) {
+                ++covered[size_t(y) * size_t(width) + size_t(x)];
+            }
+        }
+    }
+    const engine::Texture2D::Decoded own = engine::Texture2D::decodeFile(fullPath("imgs/game_board_fg.png"));
+    ASSERT_EQ(own.width, width);
+    int inPieces = 0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const int count = covered[size_t(y) * size_t(width) + size_t(x)];
+            ASSERT_LE(count, 1) << "pieces overlap at " << x << "," << y;
+            inPieces += count;
+            if (own.rgba[(size_t(y) * size_t(width) + size_t(x)) * 4 + 3] == 0) {
+                continue;
+            }
+            for (int ny = std::max(y - 1, 0); ny <= std::min(y + 1, height - 1); ++ny) {
+                for (int nx = std::max(x - 1, 0); nx <= std::min(x + 1, width - 1); ++nx) {
+                    ASSERT_EQ(covered[size_t(ny) * size_t(width) + size_t(nx)], 1)
+                        << nx << "," << ny << " lies next to a visible pixel";
+                }
+            }
+        }
+    }
+    EXPECT_LT(inPieces, width * height / 2) << "the clear middle is left out";
 }
 
 // The sheets every screen uses share one texture, known by both their texture names; a sheet given up

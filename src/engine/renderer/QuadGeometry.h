@@ -30,6 +30,13 @@ void setQuadColor(Quad& quad, const Color4B& color);
 // space. Used by nine-slice drawing.
 TextureRegion subRegion(const TextureRegion& region, float fx0, float fy0, float fx1, float fy1);
 
+// The part of `quad` that shows texture coordinates within [u0, u1] x [v0, v1], into `out`: corners
+// where the whole quad shows those coordinates, colours as across it. An edge of the part that lies on
+// an edge of the quad keeps its corners exactly, and parts cut along one line share it exactly, so
+// that pieces drawn side by side cover each pixel once. False when the quad shows none of them, or
+// its texture coordinates do not run along its edges.
+bool cutQuad(const Quad& quad, float u0, float v0, float u1, float v1, Quad& out);
+
 // The displayed colour and opacity of a node as a vertex colour.
 inline Color4B vertexColor(const Color3B& color, uint8_t opacity) {
     return {color.r, color.g, color.b, opacity};

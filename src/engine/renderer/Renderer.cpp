@@ -6,6 +6,7 @@
 #include "engine/base/Log.h"
 #include "engine/renderer/MatrixMath.h"
 #include "engine/renderer/Program.h"
+#include "engine/renderer/QuadGeometry.h"
 #include "engine/renderer/VertexBuffer.h"
 #include "engine/scene/Node.h"
 #include "engine/textures/Texture2D.h"
@@ -265,24 +266,17 @@ void Renderer::drawQuads(const QuadMaterial& given, const Quad* quads, size_t co
         return;
     }
     const auto first = static_cast<uint32_t>(_frame.quads.size());
-    _frame.quads.insert(_frame.quads.end(), quads, quads + count);
     QuadMaterial material = given;
     if (Texture2D* page = material.texture ? material.texture->getPage() : nullptr) {
         // A picture placed in a shared page is drawn from the page, so that its neighbours batch with it.
-        const Texture2D& picture = *material.texture;
-        const float pageWidth = static_cast<float>(page->getPixelsWide());
-        const float pageHeight = static_cast<float>(page->getPixelsHigh());
-        const float scaleU = static_cast<float>(picture.getPixelsWide()) / pageWidth;
-        const float scaleV = static_cast<float>(picture.getPixelsHigh()) / pageHeight;
-        const float offsetU = static_cast<float>(picture.getPageX()) / pageWidth;
-        const float offsetV = static_cast<float>(picture.getPageY()) / pageHeight;
-        for (size_t i = first; i < _frame.quads.size(); ++i) {
-            for (QuadVertex& corner : _frame.quads[i].corners) {
-                corner.u = offsetU + corner.u * scaleU;
-                corner.v = offsetV + corner.v * scaleV;
-            }
-        }
+        appendFromPage(*material.texture, quads, count);
         material.texture = page;
+    } else {
+        _frame.quads.insert(_frame.quads.end(), quads, quads + count);
+    }
+    const auto added = static_cast<uint32_t>(_frame.quads.size() - first);
+    if (added == 0) {
+        return;
     }
     Rect bounds = quadBounds(quads[0]);
     for (size_t i = 1; i < count; ++i) {
@@ -291,21 +285,51 @@ void Renderer::drawQuads(const QuadMaterial& given, const Quad* quads, size_t co
     bounds = clipped(clip, bounds);
     Batch* last = _frame.batches.empty() ? nullptr : &_frame.batches.back();
     if (last && last->kind == BatchKind::Quads && last->material == material && last->clip == clip) {
-        last->quadCount += static_cast<uint32_t>(count);
+        last->quadCount += added;
         last->bounds = isEmpty(last->bounds) ? bounds
                        : isEmpty(bounds)     ? last->bounds
                                              : unionOf(last->bounds, bounds);
     } else {
-        _frame.batches.push_back(
-            Batch{BatchKind::Quads, material, first, static_cast<uint32_t>(count), {}, 0, clip, bounds});
+        _frame.batches.push_back(Batch{BatchKind::Quads, material, first, added, {}, 0, clip, bounds});
         ++_stats.drawCalls;
     }
     const auto batch = static_cast<uint32_t>(_frame.batches.size() - 1);
-    for (size_t i = 0; i < count; ++i) {
-        _frame.items.push_back(Item{batch, first + static_cast<uint32_t>(i)});
+    for (uint32_t i = 0; i < added; ++i) {
+        _frame.items.push_back(Item{batch, first + i});
     }
-    _stats.quads += static_cast<uint32_t>(count);
-    _stats.vertices += static_cast<uint32_t>(count) * 4;
+    _stats.quads += added;
+    _stats.vertices += added * 4;
+}
+
+void Renderer::appendFromPage(const Texture2D& picture, const Quad* quads, size_t count) {
+    const Texture2D& page = *picture.getPage();
+    const float pageWidth = static_cast<float>(page.getPixelsWide());
+    const float pageHeight = static_cast<float>(page.getPixelsHigh());
+    const float width = static_cast<float>(picture.getPixelsWide());
+    const float height = static_cast<float>(picture.getPixelsHigh());
+    const auto& pieces = picture.getPieces();
+    const bool whole = pieces.size() == 1 && pieces[0].width == picture.getPixelsWide() &&
+                       pieces[0].height == picture.getPixelsHigh();
+    const float scaleU = width / pageWidth;
+    const float scaleV = height / pageHeight;
+    for (size_t q = 0; q < count; ++q) {
+        for (const Texture2D::Piece& piece : pieces) {
+            Quad quad = quads[q];
+            // Each piece shows the part of the quad over it; what lies between pieces is clear.
+            if (!whole && !cutQuad(quads[q], float(piece.x) / width, float(piece.y) / height,
+                                   float(piece.x + piece.width) / width,
+                                   float(piece.y + piece.height) / height, quad)) {
+                continue;
+            }
+            const float offsetU = static_cast<float>(piece.pageX - piece.x) / pageWidth;
+            const float offsetV = static_cast<float>(piece.pageY - piece.y) / pageHeight;
+            for (QuadVertex& corner : quad.corners) {
+                corner.u = offsetU + corner.u * scaleU;
+                corner.v = offsetV + corner.v * scaleV;
+            }
+            _frame.quads.push_back(quad);
+        }
+    }
 }
 
 void Renderer::drawCustom(const CustomCommand& command) {

@@ -130,6 +130,8 @@ private:
     // Frames the back buffer may have missed; older ones mean a whole repaint.
     static constexpr int kDamageHistory = 3;
 
+    // The quads as drawn from the page a picture lies in, cut to its pieces.
+    void appendFromPage(const Texture2D& picture, const Quad* quads, size_t count);
     int activeClip() const;
     bool isClippedAway(int clip) const;
     Rect clipped(int clip, const Rect& rect) const;

@@ -113,11 +113,14 @@ bool Texture2D::copyPixels(std::vector<uint8_t>& out) const {
         if (!_page->copyPixels(page)) {
             return false;
         }
-        out.resize(rowBytes * size_t(_height));
-        for (int row = 0; row < _height; ++row) {
-            std::memcpy(out.data() + size_t(row) * rowBytes,
-                        page.data() + (size_t(_pageY + row) * size_t(_page->_width) + size_t(_pageX)) * 4,
-                        rowBytes);
+        out.assign(rowBytes * size_t(_height), 0);
+        for (const Piece& piece : _pieces) {
+            for (int row = 0; row < piece.height; ++row) {
+                std::memcpy(out.data() + size_t(piece.y + row) * rowBytes + size_t(piece.x) * 4,
+                            page.data() +
+                                (size_t(piece.pageY + row) * size_t(_page->_width) + size_t(piece.pageX)) * 4,
+                            size_t(piece.width) * 4);
+            }
         }
         return true;
     }
@@ -198,15 +201,27 @@ Texture2D* Texture2D::createBlank(int width, int height) {
 
 Texture2D* Texture2D::createPlaced(const std::string& path, Texture2D* page, int x, int y, int width,
                                    int height) {
-    if (!page || x < 0 || y < 0 || width <= 0 || height <= 0 || x + width > page->getPixelsWide() ||
-        y + height > page->getPixelsHigh()) {
+    return createPieced(path, page, width, height, {Piece{0, 0, width, height, x, y}});
+}
+
+Texture2D* Texture2D::createPieced(const std::string& path, Texture2D* page, int width, int height,
+                                   std::vector<Piece> pieces) {
+    const auto within = [](int x, int y, int w, int h, int outerWidth, int outerHeight) {
+        return x >= 0 && y >= 0 && w > 0 && h > 0 && x <= outerWidth - w && y <= outerHeight - h;
+    };
+    bool fits = page && width > 0 && height > 0 && !pieces.empty();
+    for (const Piece& piece : pieces) {
+        fits = fits && within(piece.x, piece.y, piece.width, piece.height, width, height) &&
+               within(piece.pageX, piece.pageY, piece.width, piece.height, page->getPixelsWide(),
+                      page->getPixelsHigh());
+    }
+    if (!fits) {
         log("Texture2D: %s does not lie inside its page", path.c_str());
         return nullptr;
     }
     auto* texture = new Texture2D(path, {}, width, height);
     texture->_page = page;
-    texture->_pageX = x;
-    texture->_pageY = y;
+    texture->_pieces = std::move(pieces);
     texture->_premultiplied = page->isPremultiplied();
     texture->autorelease();
     return texture;

@@ -37,10 +37,24 @@ public:
     // A texture whose pixels are all written later through writePixels, premultiplied; what is never
     // written is transparent.
     static Texture2D* createBlank(int width, int height);
+    // A part of a picture lying in a page: the picture's rectangle at (x, y), width x height pixels,
+    // copied to (pageX, pageY) of the page (top-left origins).
+    struct Piece {
+        int x;
+        int y;
+        int width;
+        int height;
+        int pageX;
+        int pageY;
+    };
     // The picture `path`, width x height pixels lying at (x, y) of `page` (top-left origin); it holds
     // no pixels of its own.
     static Texture2D* createPlaced(const std::string& path, Texture2D* page, int x, int y, int width,
                                    int height);
+    // The picture `path`, width x height pixels, whose pieces lie in `page`; what no piece covers is
+    // transparent and never drawn.
+    static Texture2D* createPieced(const std::string& path, Texture2D* page, int width, int height,
+                                   std::vector<Piece> pieces);
     // Multiplies the colours of `bytes` RGBA8 bytes by their alpha, in place (rounded), as textures are
     // drawn: filtering between an edge pixel and a transparent one then leaves no dark fringe.
     static void premultiply(uint8_t* rgba, size_t bytes);
@@ -57,10 +71,10 @@ public:
     // up (it holds none afterwards) and decodes the file again if asked once more; pixels made in
     // memory are copied; a blank texture gives none (true, `out` empty).
     bool takePixels(std::vector<uint8_t>& out);
-    // The shared page this picture lies in, or null; and where in it.
+    // The shared page this picture lies in, or null; and where in it: one piece for a picture placed
+    // whole.
     Texture2D* getPage() const { return _page.get(); }
-    int getPageX() const { return _pageX; }
-    int getPageY() const { return _pageY; }
+    const std::vector<Piece>& getPieces() const { return _pieces; }
 
     // A rectangle laid over the picture after it was made. It is kept until erased, so that a renderer
     // that sends the texture anew lays it again; one that has the texture sends only the newer ones.
@@ -92,8 +106,7 @@ private:
     std::vector<uint8_t> _pixels;
     std::vector<Patch> _patches;
     RefPtr<Texture2D> _page;
-    int _pageX = 0;
-    int _pageY = 0;
+    std::vector<Piece> _pieces;
     bool _blank = false;
     std::unique_ptr<TexturePage> _spareRoom;  // rendered text placed in free areas of this texture
     int _width = 0;

@@ -37,6 +37,32 @@ bool parseRect(const std::string& text, int& x, int& y, int& width, int& height)
            x >= 0 && y >= 0 && width > 0 && height > 0;
 }
 
+bool parsePair(const std::string& text, int& a, int& b) {
+    return std::sscanf(text.c_str(), " { %d , %d }", &a, &b) == 2;
+}
+
+// A pieced picture's entry: {size, parts: [{frame: rect in the page, offset: where in the picture}]}.
+bool parsePieces(const ValueMap& fields, int& width, int& height, std::vector<Texture2D::Piece>& pieces) {
+    const auto size = fields.find("size");
+    const auto parts = fields.find("parts");
+    if (size == fields.end() || parts == fields.end() || !parsePair(size->second.asString(), width, height)) {
+        return false;
+    }
+    for (const Value& part : parts->second.asValueVector()) {
+        const ValueMap& piece = part.asValueMap();
+        const auto frame = piece.find("frame");
+        const auto offset = piece.find("offset");
+        Texture2D::Piece p{};
+        if (frame == piece.end() || offset == piece.end() ||
+            !parseRect(frame->second.asString(), p.pageX, p.pageY, p.width, p.height) ||
+            !parsePair(offset->second.asString(), p.x, p.y)) {
+            return false;
+        }
+        pieces.push_back(p);
+    }
+    return !pieces.empty();
+}
+
 std::string folderOf(const std::string& path) {
     const size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
@@ -63,11 +89,26 @@ void TextureCache::readPageIndex() const {
         const auto images = fields.find("images");
         if (images != fields.end()) {
             for (const auto& [name, rect] : images->second.asValueMap()) {
-                Placement placement{page, 0, 0, 0, 0};
+                Placement placement{page, 0, 0, {}};
+                Texture2D::Piece whole{};
                 const std::string picture = files->isFileExist(name) ? files->fullPathForFilename(name) : "";
                 if (!picture.empty() &&
-                    parseRect(rect.asString(), placement.x, placement.y, placement.width, placement.height)) {
-                    _placed[picture] = placement;
+                    parseRect(rect.asString(), whole.pageX, whole.pageY, whole.width, whole.height)) {
+                    placement.width = whole.width;
+                    placement.height = whole.height;
+                    placement.pieces.push_back(whole);
+                    _placed[picture] = std::move(placement);
+                }
+            }
+        }
+        const auto pieced = fields.find("pieces");
+        if (pieced != fields.end()) {
+            for (const auto& [name, entry] : pieced->second.asValueMap()) {
+                Placement placement{page, 0, 0, {}};
+                const std::string picture = files->isFileExist(name) ? files->fullPathForFilename(name) : "";
+                if (!picture.empty() &&
+                    parsePieces(entry.asValueMap(), placement.width, placement.height, placement.pieces)) {
+                    _placed[picture] = std::move(placement);
                 }
             }
         }
@@ -147,9 +188,9 @@ Texture2D* TextureCache::addImage(const std::string& given) {
     if (placed != _placed.end()) {
         const Placement& p = placed->second;
         Texture2D* page = pageTexture(p.page);
-        texture = page ? Texture2D::createPlaced(fullPath, page, p.x, p.y, p.width, p.height) : nullptr;
+        texture = page ? Texture2D::createPieced(fullPath, page, p.width, p.height, p.pieces) : nullptr;
     } else {
-        texture = decode(fullPath);
+        texture = pageTexture(fullPath);  // a page may be live through a picture placed in it
     }
     if (texture) {
         _textures[fullPath] = texture;

@@ -37,7 +37,9 @@ public:
 private:
     struct Placement {
         std::string page;  // full path
-        int x, y, width, height;
+        int width = 0;
+        int height = 0;
+        std::vector<Texture2D::Piece> pieces;  // one covering the picture when placed whole
     };
 
     TextureCache() = default;

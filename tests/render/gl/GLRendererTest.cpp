@@ -422,6 +422,51 @@ TEST_P(GLRendererTest, APicturePlacedInAPageDrawsAsOnItsOwnAndTheOnlyChangesSent
     EXPECT_TRUE(near(pixel(110, 110), Color4B(0, 0, 255, 255)));
 }
 
+// A frame picture drawn from its pieces in a page, magnified and shrunk at offsets between pixels,
+// shows what it shows on a texture of its own: filtering across the seams between pieces reads the
+// picture's own neighbouring pixels, and the clear middle, never drawn, leaves the ground as it is.
+TEST_P(GLRendererTest, APictureInPiecesDrawsAsOnItsOwn) {
+    constexpr int kWidth = 50, kHeight = 40, kBorder = 6;
+    std::vector<Color4B> colours;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            const bool border = x < kBorder || y < kBorder || x >= kWidth - kBorder || y >= kHeight - kBorder;
+            colours.push_back(border ? Color4B(uint8_t(x * 5), uint8_t(y * 6), uint8_t(255 - x * 3), 255)
+                                     : Color4B(0, 0, 0, 0));
+        }
+    }
+    RefPtr<Texture2D> own = textureOf(kWidth, kHeight, colours);
+    // The pieces as the asset tools cut them: all but the clear middle shrunk by a pixel.
+    const std::vector<Texture2D::Piece> pieces = {
+        {0, 0, kWidth, 7, 1, 1}, {0, 33, kWidth, 7, 1, 10}, {0, 7, 7, 26, 60, 1}, {43, 7, 7, 26, 70, 1}};
+    RefPtr<Texture2D> page = Texture2D::createBlank(80, 30);
+    for (const Texture2D::Piece& piece : pieces) {
+        // Each with a ring of the picture's pixels next to it, its edge repeated at the border.
+        std::vector<uint8_t> ringed;
+        for (int y = piece.y - 1; y <= piece.y + piece.height; ++y) {
+            for (int x = piece.x - 1; x <= piece.x + piece.width; ++x) {
+                Color4B c =
+                    colours[size_t(std::clamp(y, 0, kHeight - 1) * kWidth + std::clamp(x, 0, kWidth - 1))];
+                ringed.insert(ringed.end(), {c.r, c.g, c.b, c.a});
+            }
+        }
+        ASSERT_TRUE(page->writePixels(piece.pageX - 1, piece.pageY - 1, piece.width + 2, piece.height + 2,
+                                      ringed.data()));
+    }
+    RefPtr<Texture2D> pieced = Texture2D::createPieced("frame", page.get(), kWidth, kHeight, pieces);
+    ASSERT_TRUE(pieced);
+
+    place(LayerColor::create(Color4B(90, 140, 60, 255), kSize, kSize), 0, 0);
+    for (const float scale : {1.8f, 0.6f}) {
+        const float y = scale > 1 ? 10.7f : 120.4f;
+        place(Sprite::createWithTexture(own.get()), 5.3f, y)->setScale(scale);
+        place(Sprite::createWithTexture(pieced.get()), 105.3f, y)->setScale(scale);
+    }
+    render();
+    EXPECT_TRUE(sameArea(readWindow(), 0, 0, 100, 0, 100, kSize, 1));
+    EXPECT_TRUE(near(pixel(150, 45), Color4B(90, 140, 60, 255))) << "the ground inside the frame";
+}
+
 TEST_P(GLRendererTest, AFilteredEdgeOverLightGroundHasNoDarkFringe) {
     // White beside fully transparent black, stretched so the filter blends the two across many pixels.
     RefPtr<Texture2D> edge = textureOf(2, 1, {Color4B(255, 255, 255, 255), Color4B(0, 0, 0, 0)});

@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "engine/renderer/HeadlessRenderer.h"
+#include "engine/renderer/MatrixMath.h"
 #include "engine/renderer/Program.h"
+#include "engine/renderer/QuadGeometry.h"
 #include "engine/renderer/VertexBuffer.h"
 #include "engine/textures/Texture2D.h"
 
@@ -129,6 +131,60 @@ TEST_F(RendererTest, PicturesOfOnePageBatchTogetherAndSampleTheirOwnPlaces) {
         EXPECT_FLOAT_EQ(quad.corners[3].v, place.top) << place.quad;
         EXPECT_FLOAT_EQ(quad.corners[0].v, place.bottom) << place.quad;
     }
+}
+
+// A picture in pieces draws a quad per piece it shows, each sampling its own place in the page; what
+// lies between the pieces is not drawn at all.
+TEST_F(RendererTest, APictureInPiecesDrawsEachPieceFromItsPlace) {
+    RefPtr<Texture2D> page = Texture2D::createBlank(100, 50);
+    // A 40 x 20 frame: a full-width top row of 5 and two sides of 4, the middle left out.
+    RefPtr<Texture2D> frame = Texture2D::createPieced(
+        "frame", page.get(), 40, 20, {{0, 0, 40, 5, 50, 1}, {0, 5, 4, 15, 1, 1}, {36, 5, 4, 15, 10, 1}});
+    ASSERT_TRUE(frame);
+    const struct {
+        const char* what;
+        std::vector<Texture2D::Piece> pieces;
+    } misplaced[] = {
+        {"past the page", {{0, 0, 40, 5, 70, 1}}},
+        {"past the picture", {{30, 0, 20, 5, 0, 0}}},
+        {"none", {}},
+    };
+    for (const auto& bad : misplaced) {
+        EXPECT_EQ(Texture2D::createPieced("bad", page.get(), 40, 20, bad.pieces), nullptr) << bad.what;
+    }
+
+    // The whole picture at (0, 0), 40 x 20 units, then only a part of its clear middle.
+    Quad whole = quadAt(0);
+    setQuadPositions(whole, makeIdentity(), 0, 0, 40, 20);
+    setQuadTexCoords(whole, TextureRegion{});
+    Quad middle = whole;
+    setQuadTexCoords(middle, regionFromPixels(Rect(10, 8, 20, 8), false, 40, 20));
+    renderer.beginFrame();
+    renderer.drawQuad({frame.get(), nullptr, BlendMode::Alpha}, whole);
+    renderer.drawQuad({frame.get(), nullptr, BlendMode::Alpha}, middle);
+    renderer.endFrame();
+    ASSERT_EQ(renderer.getBatches().size(), 1u);
+    EXPECT_EQ(renderer.getBatches()[0].material.texture, page.get());
+    ASSERT_EQ(renderer.getQuads().size(), 3u) << "one quad per piece, none for the middle";
+    const struct {
+        float x0, y0, x1, y1;            // where the piece lands, y up
+        float left, top, right, bottom;  // page pixels it samples
+    } expected[] = {
+        {0, 15, 40, 20, 50, 1, 90, 6}, {0, 0, 4, 15, 1, 1, 5, 16}, {36, 0, 40, 15, 10, 1, 14, 16}};
+    for (size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const Quad& quad = renderer.getQuads()[i];
+        const auto& e = expected[i];
+        EXPECT_FLOAT_EQ(quad.corners[0].x, e.x0);
+        EXPECT_FLOAT_EQ(quad.corners[0].y, e.y0);
+        EXPECT_FLOAT_EQ(quad.corners[3].x, e.x1);
+        EXPECT_FLOAT_EQ(quad.corners[3].y, e.y1);
+        EXPECT_FLOAT_EQ(quad.corners[0].u * 100, e.left);
+        EXPECT_FLOAT_EQ(quad.corners[3].v * 50, e.top);
+        EXPECT_FLOAT_EQ(quad.corners[3].u * 100, e.right);
+        EXPECT_FLOAT_EQ(quad.corners[0].v * 50, e.bottom);
+    }
+    EXPECT_EQ(renderer.getStats().quads, 3u);
 }
 
 TEST_F(RendererTest, ClipRectanglesSplitBatchesAndNestByIntersection) {
