@@ -167,6 +167,7 @@ void GLRenderer::executeFrame() {
         return;
     }
     _compilerRelease.frameStarts();
+    _heapTrim.frameStarts();
     glViewport(_viewportX, _viewportY, _viewportWidth, _viewportHeight);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -532,6 +533,7 @@ void GLRenderer::upload(Texture2D* texture, TextureEntry& entry) {
                  GL_UNSIGNED_BYTE, pixels.data());
     ++stats().textureUploads;
     pixels = std::vector<uint8_t>();
+    _heapTrim.freed();
     uploadPatches(texture, entry, 0);
 }
 
@@ -564,11 +566,13 @@ void GLRenderer::releaseUnused() {
     if (stoodFor != _textures.end()) {
         glDeleteTextures(1, &stoodFor->second.name);
         _textures.erase(stoodFor);
+        _heapTrim.freed();
     }
     for (auto it = _textures.begin(); it != _textures.end();) {
         if (it->second.texture->getReferenceCount() == 1) {
             glDeleteTextures(1, &it->second.name);
             it = _textures.erase(it);
+            _heapTrim.freed();
         } else {
             ++it;
         }

@@ -1,12 +1,7 @@
 #include "engine/renderer/gl/ShaderCompilerRelease.h"
 
-#include <cstdlib>  // defines __GLIBC__ where it applies
-
 #include "engine/renderer/gl/GLHeaders.h"
-
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
+#include "engine/renderer/gl/HeapTrim.h"
 
 namespace engine::gl {
 
@@ -18,10 +13,8 @@ void ShaderCompilerRelease::programBuilt() {
 void ShaderCompilerRelease::frameStarts() {
     if (_pending && !_builtRecently) {
         glReleaseShaderCompiler();
-#if defined(__GLIBC__)
         // What the compiler frees is many small blocks amid the heap, which glibc keeps unless asked.
-        malloc_trim(0);
-#endif
+        HeapTrim::trimNow();
         _pending = false;
     }
     _builtRecently = false;
