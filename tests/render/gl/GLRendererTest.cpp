@@ -692,6 +692,17 @@ TEST_P(GLRendererTest, ABackgroundIsKeptAsOneCopyAndItsPictureReadAgainWhenItCha
         settle();
         EXPECT_EQ(differingPixels(readWindow(), drawn), 0);
     }
+
+    // A window resized frame after frame has the picture read once, not at every frame.
+    int uploads = 0;
+    for (const int height : {kSize - 2, kSize - 4, kSize - 6, kSize}) {
+        renderer->setViewport(0, 0, kSize, height);
+        render();
+        uploads += static_cast<int>(renderer->getStats().textureUploads);
+    }
+    EXPECT_EQ(uploads, 1);
+    settle();
+    EXPECT_EQ(differingPixels(readWindow(), drawn), 0);
 }
 
 // Where a copy would not let the picture's storage go, or would cost more than it, the picture stays

@@ -38,9 +38,11 @@ Texture2D* keptTexture(const Renderer& renderer, const DrawableRect& viewport) {
 
 void GLBaseLayer::check(const Renderer& renderer, const DrawableRect& viewport) {
     _candidate = keptTexture(renderer, viewport);
+    // Also while a window is being resized, frame after frame, a copy would not last.
+    _settled = renderer.isFirstBatchUnchanged() && _candidateProjection == renderer.getProjection() &&
+               _candidateViewport == viewport;
     _candidateProjection = renderer.getProjection();
     _candidateViewport = viewport;
-    _settled = renderer.isFirstBatchUnchanged();
     _reusable = _candidate && _candidate == _texture.get() && _copy.holds(_viewport, 1) && _settled &&
                 _version == _candidate->getVersion() && _projection == _candidateProjection &&
                 _viewport == viewport;

@@ -24,8 +24,9 @@ public:
     void check(const Renderer& renderer, const DrawableRect& viewport);
     // The held copy stands for the frame's first batch.
     bool isReusable() const { return _reusable; }
-    // The first batch would be kept and no copy of it holds, while it stands as in the frame before:
-    // a copy taken in a scene's first frame, or of a picture on the move, would hardly last.
+    // The first batch would be kept and no copy of it holds, while it, the projection and the viewport
+    // stand as in the frame before: a copy taken in a scene's first frame, of a picture on the move or
+    // of a window being resized would hardly last.
     bool wantsCapture() const { return _candidate && !_reusable && _settled; }
     // Copies the viewport, which holds the first batch drawn over the clear colour and nothing else.
     // True when it built its program for that, the first time.
@@ -43,7 +44,7 @@ private:
     uint32_t _version = 0;
     Mat4 _projection;
     DrawableRect _viewport;
-    // This frame's.
+    // This frame's; the projection and viewport are kept for the next one, to tell they stood still.
     Texture2D* _candidate = nullptr;
     Mat4 _candidateProjection;
     DrawableRect _candidateViewport;
