@@ -1,11 +1,6 @@
 #include "JvmTestSupport.h"
 
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
 #include <mutex>
-#include <sstream>
 #include <utility>
 
 #include "engine/app/Director.h"
@@ -49,20 +44,4 @@ bool startPumpedJavaSide(const std::string& classpath) {
     engine::Director::getInstance()->getScheduler()->schedule(
         [](float) { JavaSide::pump(); }, nullptr, "java-side", 0, engine::REPEAT_FOREVER, 0, false);
     return true;
-}
-
-std::string firstInstalledLibjvm() {
-    for (const std::string& path : engine::jni::libjvmCandidates()) {
-        if (access(path.c_str(), R_OK) == 0) {
-            return std::filesystem::canonical(path).string();
-        }
-    }
-    return "";
-}
-
-std::string processMaps() {
-    std::ifstream maps("/proc/self/maps");
-    std::stringstream text;
-    text << maps.rdbuf();
-    return text.str();
 }

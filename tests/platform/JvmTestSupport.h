@@ -12,9 +12,3 @@ std::string takeJavaVMOutput();
 // Starts the test VM and the game's Java side on `classpath`, pumped by the director every frame as
 // the desktop program does.
 bool startPumpedJavaSide(const std::string& classpath);
-
-// The real file of the first libjvm among the candidates that is installed, or "" when none is.
-std::string firstInstalledLibjvm();
-
-// What this process maps, as /proc/self/maps tells it.
-std::string processMaps();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "JvmTestSupport.h"
@@ -35,17 +37,20 @@ TEST(ShippedJavaSideTest, OffersWhatADesktopPlayerShouldSee) {
     EXPECT_EQ(takeJavaVMOutput(), "");
 }
 
-// The VM is the first of the libraries looked for that is installed: the Zero VM where the JDK has
-// it, else the server VM.
-TEST(ShippedJavaSideTest, TheVmIsTheFirstInstalledLibrary) {
-    const std::string library = firstInstalledLibjvm();
-    ASSERT_NE(library, "");
+std::string processMaps() {
+    std::ifstream maps("/proc/self/maps");
+    std::stringstream text;
+    text << maps.rdbuf();
+    return text.str();
+}
+
+// The archive of the JDK classes the Java side uses is built beside its classes and mapped in place of
+// the JDK's default one, which takes twice the memory.
+TEST(ShippedJavaSideTest, TheVmMapsTheClassArchiveBuiltBesideTheClasses) {
     ASSERT_TRUE(startTestJavaVM(BRICKVALE_JAVA_CLASSPATH));
     const std::string maps = processMaps();
-    EXPECT_NE(maps.find(library), std::string::npos) << library;
-    // One VM only: the other kind is not loaded beside it.
-    const bool zero = library.find("/lib/zero/") != std::string::npos;
-    EXPECT_EQ(maps.find(zero ? "/lib/server/libjvm.so" : "/lib/zero/libjvm.so"), std::string::npos);
+    EXPECT_NE(maps.find(BRICKVALE_JAVA_CLASSPATH "/shared-classes.jsa"), std::string::npos);
+    EXPECT_EQ(maps.find("/lib/server/classes.jsa"), std::string::npos);
     EXPECT_EQ(takeJavaVMOutput(), "");
 }
 

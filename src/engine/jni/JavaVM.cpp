@@ -91,23 +91,15 @@ bool createJavaVM(const JavaVMOptions& options) {
 }  // namespace
 
 std::vector<std::string> libjvmCandidates() {
-    std::vector<std::string> homes;
+    std::vector<std::string> paths;
     if (const char* home = std::getenv("JAVA_HOME"); home && *home) {
-        homes.emplace_back(home);
+        paths.push_back(std::string(home) + "/lib/server/libjvm.so");
     }
 #ifdef BRICKVALE_JDK_HOME
-    homes.emplace_back(BRICKVALE_JDK_HOME);
+    paths.push_back(BRICKVALE_JDK_HOME "/lib/server/libjvm.so");
 #endif
-    homes.emplace_back("/usr/lib/jvm/default-java");
-    homes.emplace_back("/usr/lib/jvm/java-17-openjdk-amd64");
-    std::vector<std::string> paths;
-    for (const std::string& home : homes) {
-        // The Zero VM first where a JDK has it: it only interprets, as the Java side is run anyway, and
-        // its library is a third of the server VM's, about 7 MB less in a game even without the class
-        // archive, which Zero cannot map.
-        paths.push_back(home + "/lib/zero/libjvm.so");
-        paths.push_back(home + "/lib/server/libjvm.so");
-    }
+    paths.push_back("/usr/lib/jvm/default-java/lib/server/libjvm.so");
+    paths.push_back("/usr/lib/jvm/java-17-openjdk-amd64/lib/server/libjvm.so");
     return paths;
 }
 

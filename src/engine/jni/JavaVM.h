@@ -27,8 +27,7 @@ inline constexpr const char* kSharedArchiveName = "shared-classes.jsa";
 bool startJavaVM(const JavaVMOptions& options);
 bool startJavaVM(const std::string& classpath);
 
-// Where libjvm is looked for, in order: $JAVA_HOME, the JDK the build used, the system's default JDK;
-// in each, the Zero VM before the server VM.
+// Where libjvm is looked for, in order: $JAVA_HOME, the JDK the build used, the system's default JDK.
 std::vector<std::string> libjvmCandidates();
 
 // Binds native methods to a class of the running VM; false (logged) without a VM or the class.
