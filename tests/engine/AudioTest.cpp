@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "FilesTestSupport.h"
+#include "SoundFilesFixture.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/HeadlessAudioBackend.h"
 #include "engine/files/FileUtils.h"
@@ -16,25 +17,9 @@ using engine::HeadlessAudioBackend;
 
 namespace {
 
-class AudioTest : public ::testing::Test {
+class AudioTest : public bvtest::SoundFilesTest<HeadlessAudioBackend> {
 protected:
-    void SetUp() override {
-        engine::FileUtils::getInstance()->setSearchPaths({dir.path()});
-        for (const char* name : {"sounds/effect_move.wav", "sounds/effect_down.mp3", "sounds/bgm_menu.mp3"}) {
-            dir.write(name, "sound bytes");
-        }
-        auto owned = std::make_unique<HeadlessAudioBackend>();
-        backend = owned.get();
-        AudioEngine::setBackend(std::move(owned));
-    }
-    void TearDown() override {
-        AudioEngine::end();
-        engine::FileUtils::destroyInstance();
-    }
-
-    bvtest::ScratchDir dir;
     bvtest::LogCapture log;
-    HeadlessAudioBackend* backend = nullptr;
 };
 
 TEST_F(AudioTest, PlaysRecordFileNamesAndGiveDistinctIds) {
@@ -117,19 +102,8 @@ TEST_F(AudioTest, VolumeIsClampedAndReachesTheBackend) {
     EXPECT_FLOAT_EQ(AudioEngine::getVolume(id), 0.0f);
 }
 
-// A backend that refuses to start anything, as a device without the codec would.
-class RefusingBackend : public engine::AudioBackend {
-public:
-    bool start(int, const std::string&, const std::string&, bool, float) override { return false; }
-    void stop(int) override {}
-    void pause(int) override {}
-    void resume(int) override {}
-    void setVolume(int, float) override {}
-    std::vector<int> takeFinished() override { return {}; }
-};
-
 TEST_F(AudioTest, BackendThatCannotStartGivesInvalidId) {
-    AudioEngine::setBackend(std::make_unique<RefusingBackend>());
+    AudioEngine::setBackend(std::make_unique<bvtest::RefusingAudioBackend>());
     EXPECT_EQ(AudioEngine::play2d("sounds/effect_move.wav"), AudioEngine::INVALID_AUDIO_ID);
 }
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "FilesTestSupport.h"
+#include "SoundFilesFixture.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/HeadlessAudioBackend.h"
 #include "engine/audio/PendingAudio.h"
@@ -17,43 +17,15 @@ using engine::PendingAudio;
 
 namespace {
 
-class PendingAudioTest : public ::testing::Test {
+class PendingAudioTest : public bvtest::SoundFilesTest<PendingAudio> {
 protected:
-    void SetUp() override {
-        engine::FileUtils::getInstance()->setSearchPaths({dir.path()});
-        for (const char* name : {"sounds/effect_move.wav", "sounds/effect_down.mp3", "sounds/bgm_menu.mp3"}) {
-            dir.write(name, "sound bytes");
-        }
-        auto owned = std::make_unique<PendingAudio>();
-        pending = owned.get();
-        AudioEngine::setBackend(std::move(owned));
-    }
-    void TearDown() override {
-        AudioEngine::end();
-        engine::FileUtils::destroyInstance();
-    }
-
     // The player arrives: a headless one the test can look into.
     HeadlessAudioBackend* arrive() {
         auto player = std::make_unique<HeadlessAudioBackend>();
         HeadlessAudioBackend* seen = player.get();
-        pending->arrive(std::move(player));
+        backend->arrive(std::move(player));
         return seen;
     }
-
-    bvtest::ScratchDir dir;
-    PendingAudio* pending = nullptr;
-};
-
-// A player that refuses to start anything, as a device without the codec would.
-class RefusingBackend : public engine::AudioBackend {
-public:
-    bool start(int, const std::string&, const std::string&, bool, float) override { return false; }
-    void stop(int) override {}
-    void pause(int) override {}
-    void resume(int) override {}
-    void setVolume(int, float) override {}
-    std::vector<int> takeFinished() override { return {}; }
 };
 
 TEST_F(PendingAudioTest, SoundsAskedForWhileWaitingStartOnThePlayerInOrder) {
@@ -104,10 +76,7 @@ TEST_F(PendingAudioTest, APlayKeepsWhatWasAskedOfItWhileWaiting) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        AudioEngine::setBackend(nullptr);
-        auto owned = std::make_unique<PendingAudio>();
-        pending = owned.get();
-        AudioEngine::setBackend(std::move(owned));
+        installBackend();
         const int id = AudioEngine::play2d("sounds/bgm_menu.mp3", true);
         ASSERT_GE(id, 0);
         for (Step step : c.steps) {
@@ -139,14 +108,14 @@ TEST_F(PendingAudioTest, APlayKeepsWhatWasAskedOfItWhileWaiting) {
 TEST_F(PendingAudioTest, APlayThePlayerCannotStartIsReportedEnded) {
     const int id = AudioEngine::play2d("sounds/effect_move.wav");
     ASSERT_GE(id, 0);
-    pending->arrive(std::make_unique<RefusingBackend>());
+    backend->arrive(std::make_unique<bvtest::RefusingAudioBackend>());
     EXPECT_EQ(AudioEngine::getState(id), AudioState::ERROR);
     EXPECT_EQ(AudioEngine::play2d("sounds/effect_move.wav"), AudioEngine::INVALID_AUDIO_ID);
 }
 
 TEST_F(PendingAudioTest, WithoutAPlayerTheWaitingSoundsGoOnSilently) {
     const int music = AudioEngine::play2d("sounds/bgm_menu.mp3", true);
-    pending->arrive(nullptr);
+    backend->arrive(nullptr);
     EXPECT_EQ(AudioEngine::getState(music), AudioState::PLAYING);
     const int later = AudioEngine::play2d("sounds/effect_move.wav");
     EXPECT_GE(later, 0);

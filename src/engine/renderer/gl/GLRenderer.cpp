@@ -53,9 +53,16 @@ void setQuadAttributes(uint32_t firstQuad) {
                           reinterpret_cast<const void*>(base + offsetof(QuadVertex, color)));
 }
 
+// The compiler keeps its library of built-in functions for the next program (about 6 MB with Mesa); a
+// program built after the release pays a few milliseconds to make it again.
+void releaseShaderCompiler() {
+    glReleaseShaderCompiler();
+    gl::trimHeap();  // what the compiler frees is many small blocks amid the heap
+}
+
 }  // namespace
 
-GLRenderer::GLRenderer() = default;
+GLRenderer::GLRenderer() : _compilerRelease(&releaseShaderCompiler), _heapTrim(&gl::trimHeap) {}
 
 GLRenderer::~GLRenderer() {
     for (auto& item : _textures) {
@@ -83,7 +90,7 @@ bool GLRenderer::init() {
     }
     _gles = gl::isGlesContext();
     _quadProgram = gl::buildProgram(kQuadVertexSource, kQuadFragmentSource, _gles);
-    _compilerRelease.programBuilt();
+    _compilerRelease.happened();
     if (!_quadProgram) {
         log("GL: the built-in sprite program cannot be built; drawing is off");
         return false;
@@ -278,7 +285,7 @@ void GLRenderer::repaint(const DrawableRect& area, bool clear) {
             contains(area, _backdropPixels)) {
             // Everything under the command is drawn in this area by now.
             if (_backdrop.capture(_backdropPixels, i, _gles)) {
-                _compilerRelease.programBuilt();
+                _compilerRelease.happened();
             }
             glActiveTexture(GL_TEXTURE0);
         }
@@ -304,7 +311,7 @@ void GLRenderer::captureBase(const DrawableRect& area) {
         return;
     }
     if (_base.capture(_gles)) {
-        _compilerRelease.programBuilt();
+        _compilerRelease.happened();
     }
     glActiveTexture(GL_TEXTURE0);
 }
@@ -463,7 +470,7 @@ GLRenderer::ProgramEntry* GLRenderer::programEntry(Program* program) {
         ProgramEntry entry;
         entry.program = program;
         entry.name = gl::buildProgram(program->getVertexSource(), program->getFragmentSource(), _gles);
-        _compilerRelease.programBuilt();
+        _compilerRelease.happened();
         for (const UniformInfo& uniform : program->getUniforms()) {
             entry.locations.push_back(entry.name ? glGetUniformLocation(entry.name, uniform.name.c_str())
                                                  : -1);
@@ -533,7 +540,7 @@ void GLRenderer::upload(Texture2D* texture, TextureEntry& entry) {
                  GL_UNSIGNED_BYTE, pixels.data());
     ++stats().textureUploads;
     pixels = std::vector<uint8_t>();
-    _heapTrim.freed();
+    _heapTrim.happened();
     uploadPatches(texture, entry, 0);
 }
 
@@ -566,13 +573,13 @@ void GLRenderer::releaseUnused() {
     if (stoodFor != _textures.end()) {
         glDeleteTextures(1, &stoodFor->second.name);
         _textures.erase(stoodFor);
-        _heapTrim.freed();
+        _heapTrim.happened();
     }
     for (auto it = _textures.begin(); it != _textures.end();) {
         if (it->second.texture->getReferenceCount() == 1) {
             glDeleteTextures(1, &it->second.name);
             it = _textures.erase(it);
-            _heapTrim.freed();
+            _heapTrim.happened();
         } else {
             ++it;
         }

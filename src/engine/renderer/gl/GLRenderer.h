@@ -5,11 +5,10 @@
 
 #include "engine/base/Ref.h"
 #include "engine/renderer/Renderer.h"
+#include "engine/renderer/gl/AfterBurst.h"
 #include "engine/renderer/gl/GLBackdrop.h"
 #include "engine/renderer/gl/GLBaseLayer.h"
 #include "engine/renderer/gl/GLHeaders.h"
-#include "engine/renderer/gl/HeapTrim.h"
-#include "engine/renderer/gl/ShaderCompilerRelease.h"
 
 namespace engine {
 
@@ -94,8 +93,8 @@ private:
     int _viewportHeight = 0;
     Color4F _clearColor{0, 0, 0, 1};  // behind everything the scene draws
     GLuint _quadProgram = 0;
-    gl::ShaderCompilerRelease _compilerRelease;
-    gl::HeapTrim _heapTrim;  // after uploads, whose decoded pixels are freed, and textures let go
+    gl::AfterBurst _compilerRelease;  // after programs are built
+    gl::AfterBurst _heapTrim;         // after uploads, whose decoded pixels are freed, and textures let go
     GLint _quadMvpLocation = -1;
     GLint _quadTextureLocation = -1;
     GLuint _quadVertexBuffer = 0;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/renderer/gl/HeapTrim.h"
+#include "engine/renderer/gl/AfterBurst.h"
 
 namespace engine::gl {
 namespace {
@@ -10,9 +10,9 @@ void countTrim() {
     ++trims;
 }
 
-// The heap is trimmed once per burst of frees, at the start of the first frame after one that freed
-// nothing, and never while nothing was freed.
-TEST(HeapTrimTest, TrimsOnceABurstOfFreesIsOver) {
+// The action runs once per burst, at the start of the first frame after one in which nothing happened,
+// and never while nothing happened.
+TEST(AfterBurstTest, ActsOnceABurstIsOver) {
     struct Frame {
         bool frees;
         int trimsAtItsStart;  // counted since the frame before
@@ -25,14 +25,14 @@ TEST(HeapTrimTest, TrimsOnceABurstOfFreesIsOver) {
         {true, 0},  {false, 0}, {false, 1},  // the next burst
     };
     trims = 0;
-    HeapTrim trim(&countTrim);
+    AfterBurst trim(&countTrim);
     int frameNumber = 0;
     for (const Frame& frame : frames) {
         const int before = trims;
         trim.frameStarts();
         EXPECT_EQ(trims - before, frame.trimsAtItsStart) << "frame " << frameNumber;
         if (frame.frees) {
-            trim.freed();
+            trim.happened();
         }
         ++frameNumber;
     }

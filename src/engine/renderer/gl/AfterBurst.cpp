@@ -1,4 +1,4 @@
-#include "engine/renderer/gl/HeapTrim.h"
+#include "engine/renderer/gl/AfterBurst.h"
 
 #include <cstdlib>  // defines __GLIBC__ where it applies
 
@@ -8,20 +8,20 @@
 
 namespace engine::gl {
 
-void HeapTrim::freed() {
+void AfterBurst::happened() {
     _pending = true;
-    _freedRecently = true;
+    _recently = true;
 }
 
-void HeapTrim::frameStarts() {
-    if (_pending && !_freedRecently) {
-        _trim();
+void AfterBurst::frameStarts() {
+    if (_pending && !_recently) {
+        _action();
         _pending = false;
     }
-    _freedRecently = false;
+    _recently = false;
 }
 
-void HeapTrim::trimNow() {
+void trimHeap() {
 #if defined(__GLIBC__)
     malloc_trim(0);
 #endif
