@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/backend/sdl/GlDriverPreload.h"
 #include "engine/base/Log.h"
 
 namespace engine::sdl {
@@ -49,8 +50,9 @@ bool videoDriverChosen() {
 
 // Without a display SDL would try every driver, with each library printing its own complaint, and
 // end on its off-screen driver: a game running where nobody sees it. Unless a driver was chosen on
-// purpose (SDL_VIDEODRIVER=offscreen draws off screen), no display is an error.
-bool findDisplay(std::string& detail) {
+// purpose (SDL_VIDEODRIVER=offscreen draws off screen), no display is an error. The GL driver loads
+// while the display starts; events start before it, since they load a library of their own.
+bool findDisplay(std::string& detail, std::unique_ptr<GlDriverPreload>& glDriver) {
 #if defined(__linux__) && !defined(__ANDROID__)
     const char* x11 = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
@@ -60,8 +62,19 @@ bool findDisplay(std::string& detail) {
         return false;
     }
 #endif
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) {
         detail = SDL_GetError();
+        return false;
+    }
+    if (!videoDriverChosen()) {  // a driver named on purpose (dummy, offscreen) is a test's or a server's
+        glDriver = std::make_unique<GlDriverPreload>();
+    }
+    const bool video = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (!video) {
+        detail = SDL_GetError();
+    }
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);  // video holds events itself: one share for both, as before
+    if (!video) {
         return false;
     }
     const char* driver = SDL_GetCurrentVideoDriver();
@@ -78,7 +91,8 @@ bool findDisplay(std::string& detail) {
 std::unique_ptr<SdlWindow> SdlWindow::open(const WindowConfig& config, WindowFailure& failure,
                                            std::string& detail) {
     failure = WindowFailure::None;
-    if (!findDisplay(detail)) {
+    std::unique_ptr<GlDriverPreload> driver;
+    if (!findDisplay(detail, driver)) {
         failure = WindowFailure::NoDisplay;
         return nullptr;
     }
