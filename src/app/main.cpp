@@ -18,6 +18,7 @@
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
+#include "engine/files/FileUtils.h"
 #include "engine/textures/TextureCache.h"
 #if BRICKVALE_WITH_JAVA
 #include <future>
@@ -152,6 +153,9 @@ int main(int argc, char** argv) {
         config.height = options.windowHeight;
         config.fullscreen = options.fullscreen;
         config.bits = AppDelegate::glContextAttrs();
+        if (const std::string cache = engine::FileUtils::getInstance()->getCachePath(); !cache.empty()) {
+            config.programFolder = cache + "programs";
+        }
         auto backend = std::make_unique<engine::sdl::SdlBackend>(config);
         if (!backend->openView(AppDelegate::kViewName)) {
             const std::string message =

@@ -359,6 +359,29 @@ TEST_F(FilesTest, WritablePathDefaultsToPerUserDataDirectoryAndIsCreated) {
     }
 }
 
+TEST_F(FilesTest, TheCacheFolderFollowsXdgThenHomeAndIsCreatedOrNoneWithoutEither) {
+    const std::string xdgCache = dir.path() + "xdg-cache";
+    const std::string home = dir.path() + "home";
+    const struct {
+        const char* xdg;
+        const char* home;
+        std::string expected;
+    } cases[] = {
+        {xdgCache.c_str(), home.c_str(), xdgCache + "/brickvale/"},
+        {"relative/cache", home.c_str(), home + "/.cache/brickvale/"},  // XDG asks for an absolute path
+        {nullptr, home.c_str(), home + "/.cache/brickvale/"},
+        {nullptr, nullptr, ""},
+    };
+    for (const auto& c : cases) {
+        ScopedEnv xdg{"XDG_CACHE_HOME", c.xdg};
+        ScopedEnv userHome{"HOME", c.home};
+        const std::string cache = files()->getCachePath();
+        EXPECT_EQ(cache, c.expected) << (c.xdg ? c.xdg : "no XDG_CACHE_HOME");
+        struct stat info {};
+        EXPECT_TRUE(cache.empty() || (::stat(cache.c_str(), &info) == 0 && S_ISDIR(info.st_mode))) << cache;
+    }
+}
+
 TEST(FilesValueTest, ConversionsBetweenTypes) {
     const struct {
         Value value;

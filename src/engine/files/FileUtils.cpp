@@ -457,6 +457,18 @@ std::string FileUtils::getWritablePath() const {
     return _writablePath;
 }
 
+std::string FileUtils::getCachePath() const {
+    std::string dir;
+    const char* cacheHome = std::getenv("XDG_CACHE_HOME");
+    const char* home = std::getenv("HOME");
+    if (cacheHome && cacheHome[0] == '/') {
+        dir = withTrailingSlash(cacheHome) + "brickvale/";
+    } else if (home && home[0]) {
+        dir = withTrailingSlash(home) + ".cache/brickvale/";
+    }
+    return !dir.empty() && makeDirectories(dir) ? dir : "";
+}
+
 void FileUtils::setWritablePath(const std::string& dir) {
     _writablePath = withTrailingSlash(absoluteDirectory(dir));
     if (!_writablePath.empty() && !makeDirectories(_writablePath)) {

@@ -54,6 +54,10 @@ public:
     // that folder is a link or another user's.
     std::string getWritablePath() const;
     void setWritablePath(const std::string& dir);
+    // The per-user cache directory, for what may be lost at any time, with a trailing '/'; created
+    // when missing: $XDG_CACHE_HOME/brickvale/ or ~/.cache/brickvale/. Empty without either, or when
+    // it cannot be created: nothing is kept.
+    std::string getCachePath() const;
 
 private:
     FileUtils();

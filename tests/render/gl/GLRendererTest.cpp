@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -20,6 +22,8 @@
 #include "engine/nodes/Sprite.h"
 #include "engine/renderer/gl/GLProgramBuilder.h"
 #include "engine/renderer/gl/GLRenderer.h"
+#include "engine/renderer/gl/ProgramBinaryCache.h"
+#include "engine/testing/TemporaryDir.h"
 #include "engine/text/FontCache.h"
 #include "engine/textures/SpriteFrame.h"
 #include "engine/textures/Texture2D.h"
@@ -50,6 +54,20 @@ Texture2D* halves(int width, int height, Color4B left, Color4B right) {
         }
     }
     return textureOf(width, height, pixels);
+}
+
+std::vector<std::string> filesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.push_back(entry.path().string());
+    }
+    return names;
+}
+
+std::vector<uint8_t> windowPixels() {
+    std::vector<uint8_t> rgba(size_t(kSize) * kSize * 4);
+    glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    return rgba;
 }
 
 // Clips its subtree to a rectangle of its own space, as a scroll view does.
@@ -143,10 +161,8 @@ protected:
         ASSERT_EQ(gl::isGlesContext(), GetParam().profile == SDL_GL_CONTEXT_PROFILE_ES)
             << reinterpret_cast<const char*>(glGetString(GL_VERSION));
         FileUtils::getInstance()->addSearchPath(BRICKVALE_RENDER_TEST_DATA "/", true);
-        renderer = std::make_unique<GLRenderer>();
-        ASSERT_TRUE(renderer->init());
-        renderer->setViewport(window->pixelWidth(), window->pixelHeight());
-        renderer->setProjectionForVisibleRect(Vec2(), Size(kSize, kSize));
+        renderer = makeRenderer("");
+        ASSERT_TRUE(renderer);
         ASSERT_EQ(window->pixelWidth(), kSize);
         root = Node::create();
     }
@@ -159,6 +175,17 @@ protected:
         FontCache::destroyInstance();
         Director::destroyInstance();
     }
+    // One design unit a pixel, over the whole window; null when its programs cannot be built.
+    std::unique_ptr<GLRenderer> makeRenderer(const std::string& programFolder) {
+        auto made = std::make_unique<GLRenderer>(programFolder);
+        if (!made->init()) {
+            return nullptr;
+        }
+        made->setViewport(window->pixelWidth(), window->pixelHeight());
+        made->setProjectionForVisibleRect(Vec2(), Size(kSize, kSize));
+        return made;
+    }
+    bool gles() const { return GetParam().profile == SDL_GL_CONTEXT_PROFILE_ES; }
     void render() {
         renderer->renderScene(root.get());
         glFinish();
@@ -768,6 +795,71 @@ TEST_P(GLRendererTest, ABrokenShaderIsReportedOnceAndDrawsNothing) {
         compileReports += line.find("GL:") == 0 ? 1 : 0;
     }
     EXPECT_EQ(compileReports, 1) << "reported once, not every frame";
+}
+
+TEST_P(GLRendererTest, AKeptProgramLoadsForItsOwnSourcesAndDriverOnlyAndADamagedOneIsBuiltAgain) {
+    engine::testing::TemporaryDir folder("programs");
+    const gl::ProgramBinaryCache cache(folder.path(), gles());
+    const std::string vertex = RHShaderNode::builtInVertexShader();
+    const std::string flat = "uniform vec4 u_mainColor;\nvoid main() { gl_FragColor = u_mainColor; }\n";
+    const gl::ProgramTarget target{gles(), &cache};
+    GLuint built = gl::buildProgram(vertex, flat, target);
+    ASSERT_NE(built, 0u);
+    glDeleteProgram(built);
+    if (gles()) {
+        EXPECT_FALSE(cache.isOn()) << "OpenGL ES 2.0 has no program binaries";
+        EXPECT_TRUE(filesIn(folder.path()).empty());
+        return;
+    }
+    ASSERT_TRUE(cache.isOn()) << "Mesa offers program binaries";
+    ASSERT_EQ(filesIn(folder.path()).size(), 1u);
+    const std::string vs = gl::adaptShaderSource(vertex, false, false);
+    const std::string fs = gl::adaptShaderSource(flat, true, false);
+
+    const GLuint loaded = gl::ProgramBinaryCache(folder.path(), false).load(vs, fs);
+    ASSERT_NE(loaded, 0u) << "a later run loads it";
+    EXPECT_GE(glGetUniformLocation(loaded, "u_mainColor"), 0);
+    glDeleteProgram(loaded);
+    EXPECT_EQ(
+        cache.load(vs, gl::adaptShaderSource("void main() { gl_FragColor = vec4(1.0); }\n", true, false)), 0u)
+        << "another program's sources";
+
+    // The driver's own bytes damaged at the end: it refuses them, the program is compiled and kept anew.
+    const std::string file = filesIn(folder.path())[0];
+    {
+        std::fstream damage(file, std::ios::in | std::ios::out | std::ios::binary);
+        damage.seekp(-16, std::ios::end);
+        damage.write("0123456789abcdef", 16);
+    }
+    EXPECT_EQ(cache.load(vs, fs), 0u);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << "a refused binary leaves no error behind";
+    built = gl::buildProgram(vertex, flat, target);
+    ASSERT_NE(built, 0u);
+    glDeleteProgram(built);
+    const GLuint again = cache.load(vs, fs);
+    EXPECT_NE(again, 0u) << "kept anew";
+    glDeleteProgram(again);
+}
+
+TEST_P(GLRendererTest, AFrameDrawnWithKeptProgramsIsTheFrameDrawnWithCompiledOnes) {
+    place(LayerColor::create(Color4B(200, 30, 30, 255), 120, 90), 10, 10);
+    place(Sprite::createWithTexture(halves(20, 10, Color4B(0, 255, 0, 255), Color4B(255, 255, 255, 160))),
+          150, 30);
+    RHShaderNode* shader = RHShaderNode::create("", "shaders/flat.frag", 30, 30);
+    shader->setMainColor(Color4B(0, 0, 255, 200));
+    shader->setPosition(Vec2(60, 150));
+    root->addChild(shader);
+
+    engine::testing::TemporaryDir folder("programs");
+    renderer = makeRenderer(folder.path());
+    ASSERT_TRUE(renderer);
+    render();
+    const std::vector<uint8_t> compiled = windowPixels();
+    renderer = makeRenderer(folder.path());
+    ASSERT_TRUE(renderer);
+    render();
+    EXPECT_TRUE(windowPixels() == compiled);
+    EXPECT_EQ(filesIn(folder.path()).size(), gles() ? 0u : 2u) << "the sprites' program and the shader's";
 }
 
 }  // namespace

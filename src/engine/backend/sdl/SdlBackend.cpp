@@ -54,7 +54,7 @@ bool SdlBackend::openView(const std::string& name) {
     if (!window_) {
         return false;
     }
-    renderer_ = std::make_unique<GLRenderer>();
+    renderer_ = std::make_unique<GLRenderer>(config_.programFolder);
     if (!renderer_->init()) {
         failure_ = WindowFailure::NoGl;
         failureDetail_ = "the GL context cannot build the engine's shaders";

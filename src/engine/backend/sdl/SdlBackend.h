@@ -23,6 +23,7 @@ struct SdlBackendConfig {
     bool hidden = false;
     bool fullscreen = false;
     ContextBits bits;
+    std::string programFolder;  // where linked GL programs are kept between runs; empty: nowhere
 };
 
 // The desktop (and phone) backend: an SDL window with a GL renderer, SDL's input as the one finger

@@ -49,11 +49,11 @@ bool GLBackdrop::holds(const DrawableRect& rect, size_t batch) const {
     return _held && _batch == batch && _rect == rect;
 }
 
-bool GLBackdrop::prepare(bool gles) {
+bool GLBackdrop::prepare(const gl::ProgramTarget& target) {
     if (_program || _broken) {
         return !_broken;
     }
-    _program = gl::buildProgram(kCopyVertexSource, kCopyFragmentSource, gles);
+    _program = gl::buildProgram(kCopyVertexSource, kCopyFragmentSource, target);
     if (!_program) {
         _broken = true;
         return false;
@@ -67,10 +67,10 @@ bool GLBackdrop::prepare(bool gles) {
     return true;
 }
 
-bool GLBackdrop::capture(const DrawableRect& rect, size_t batch, bool gles) {
+bool GLBackdrop::capture(const DrawableRect& rect, size_t batch, const gl::ProgramTarget& target) {
     _held = false;
     const bool building = !_program && !_broken;
-    if (rect.width <= 0 || rect.height <= 0 || !prepare(gles)) {
+    if (rect.width <= 0 || rect.height <= 0 || !prepare(target)) {
         return building;
     }
     while (glGetError() != GL_NO_ERROR) {

@@ -4,6 +4,7 @@
 
 #include "engine/renderer/RenderTypes.h"
 #include "engine/renderer/gl/GLHeaders.h"
+#include "engine/renderer/gl/GLProgramBuilder.h"
 
 namespace engine {
 
@@ -25,13 +26,13 @@ public:
     void release();
     // Copies `rect` of the back buffer, which holds everything drawn before batch `batch` there.
     // True when it built its program for that, the first time.
-    bool capture(const DrawableRect& rect, size_t batch, bool gles);
+    bool capture(const DrawableRect& rect, size_t batch, const gl::ProgramTarget& target);
     // Puts the held pixels back under the current scissor (within the held rectangle); leaves another
     // program, buffer and texture bound.
     void restore(const DrawableRect& viewport);
 
 private:
-    bool prepare(bool gles);
+    bool prepare(const gl::ProgramTarget& target);
 
     bool _held = false;
     bool _broken = false;  // the context cannot copy or draw it: never tried again

@@ -51,11 +51,11 @@ void GLBaseLayer::check(const Renderer& renderer, const DrawableRect& viewport) 
     }
 }
 
-bool GLBaseLayer::capture(bool gles) {
+bool GLBaseLayer::capture(const gl::ProgramTarget& target) {
     if (!_candidate) {
         return false;
     }
-    const bool built = _copy.capture(_candidateViewport, 1, gles);
+    const bool built = _copy.capture(_candidateViewport, 1, target);
     if (_copy.holds(_candidateViewport, 1)) {
         _texture = _candidate;
         _version = _candidate->getVersion();

@@ -30,7 +30,7 @@ public:
     bool wantsCapture() const { return _candidate && !_reusable && _settled; }
     // Copies the viewport, which holds the first batch drawn over the clear colour and nothing else.
     // True when it built its program for that, the first time.
-    bool capture(bool gles);
+    bool capture(const gl::ProgramTarget& target);
     // Puts the copy back under the current scissor; leaves another program, buffer and texture bound.
     void restore() { _copy.restore(_viewport); }
     // The texture the copy stands for, while it holds; null otherwise.

@@ -41,9 +41,8 @@ std::string infoLog(GLuint object, bool program) {
     return std::string(text.data());
 }
 
-GLuint compile(GLenum stage, const std::string& source, bool gles) {
+GLuint compile(GLenum stage, const std::string& adapted) {
     const GLuint shader = glCreateShader(stage);
-    const std::string adapted = adaptShaderSource(source, stage == GL_FRAGMENT_SHADER, gles);
     const char* text = adapted.c_str();
     glShaderSource(shader, 1, &text, nullptr);
     glCompileShader(shader);
@@ -73,12 +72,20 @@ std::string adaptShaderSource(const std::string& source, bool fragment, bool gle
     return "#version 120\n#define lowp\n#define mediump\n#define highp\n" + body;
 }
 
-GLuint buildProgram(const std::string& vertexSource, const std::string& fragmentSource, bool gles) {
-    const GLuint vertex = compile(GL_VERTEX_SHADER, vertexSource, gles);
+GLuint buildProgram(const std::string& vertexSource, const std::string& fragmentSource,
+                    const ProgramTarget& target) {
+    const std::string vertexText = adaptShaderSource(vertexSource, false, target.gles);
+    const std::string fragmentText = adaptShaderSource(fragmentSource, true, target.gles);
+    if (target.binaries != nullptr) {
+        if (const GLuint kept = target.binaries->load(vertexText, fragmentText)) {
+            return kept;
+        }
+    }
+    const GLuint vertex = compile(GL_VERTEX_SHADER, vertexText);
     if (!vertex) {
         return 0;
     }
-    const GLuint fragment = compile(GL_FRAGMENT_SHADER, fragmentSource, gles);
+    const GLuint fragment = compile(GL_FRAGMENT_SHADER, fragmentText);
     if (!fragment) {
         glDeleteShader(vertex);
         return 0;
@@ -89,6 +96,9 @@ GLuint buildProgram(const std::string& vertexSource, const std::string& fragment
     glBindAttribLocation(program, 0, "a_position");
     glBindAttribLocation(program, 1, "a_texCoord");
     glBindAttribLocation(program, 2, "a_color");
+    if (target.binaries != nullptr && target.binaries->isOn()) {
+        glProgramParameteri(program, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
+    }
     glLinkProgram(program);
     glDeleteShader(vertex);
     glDeleteShader(fragment);
@@ -98,6 +108,9 @@ GLuint buildProgram(const std::string& vertexSource, const std::string& fragment
         log("GL: program does not link: %s", infoLog(program, true).c_str());
         glDeleteProgram(program);
         return 0;
+    }
+    if (target.binaries != nullptr) {
+        target.binaries->keep(vertexText, fragmentText, program);
     }
     return program;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/base/Log.h"
 #include "engine/renderer/MatrixMath.h"
@@ -62,7 +63,10 @@ void releaseShaderCompiler() {
 
 }  // namespace
 
-GLRenderer::GLRenderer() : _compilerRelease(&releaseShaderCompiler), _heapTrim(&gl::trimHeap) {}
+GLRenderer::GLRenderer(std::string programFolder)
+    : _programFolder(std::move(programFolder)),
+      _compilerRelease(&releaseShaderCompiler),
+      _heapTrim(&gl::trimHeap) {}
 
 GLRenderer::~GLRenderer() {
     for (auto& item : _textures) {
@@ -88,8 +92,10 @@ bool GLRenderer::init() {
     if (_ready) {
         return true;
     }
-    _gles = gl::isGlesContext();
-    _quadProgram = gl::buildProgram(kQuadVertexSource, kQuadFragmentSource, _gles);
+    _programTarget.gles = gl::isGlesContext();
+    _programBinaries = std::make_unique<gl::ProgramBinaryCache>(_programFolder, _programTarget.gles);
+    _programTarget.binaries = _programBinaries.get();
+    _quadProgram = gl::buildProgram(kQuadVertexSource, kQuadFragmentSource, _programTarget);
     _compilerRelease.happened();
     if (!_quadProgram) {
         log("GL: the built-in sprite program cannot be built; drawing is off");
@@ -284,7 +290,7 @@ void GLRenderer::repaint(const DrawableRect& area, bool clear) {
         if (clear && static_cast<int>(i) == _backdropBatch && !_backdropReusable &&
             contains(area, _backdropPixels)) {
             // Everything under the command is drawn in this area by now.
-            if (_backdrop.capture(_backdropPixels, i, _gles)) {
+            if (_backdrop.capture(_backdropPixels, i, _programTarget)) {
                 _compilerRelease.happened();
             }
             glActiveTexture(GL_TEXTURE0);
@@ -310,7 +316,7 @@ void GLRenderer::captureBase(const DrawableRect& area) {
     if (!_base.wantsCapture() || !contains(area, viewportRect())) {
         return;
     }
-    if (_base.capture(_gles)) {
+    if (_base.capture(_programTarget)) {
         _compilerRelease.happened();
     }
     glActiveTexture(GL_TEXTURE0);
@@ -469,7 +475,8 @@ GLRenderer::ProgramEntry* GLRenderer::programEntry(Program* program) {
     if (found == _programs.end()) {
         ProgramEntry entry;
         entry.program = program;
-        entry.name = gl::buildProgram(program->getVertexSource(), program->getFragmentSource(), _gles);
+        entry.name =
+            gl::buildProgram(program->getVertexSource(), program->getFragmentSource(), _programTarget);
         _compilerRelease.happened();
         for (const UniformInfo& uniform : program->getUniforms()) {
             entry.locations.push_back(entry.name ? glGetUniformLocation(entry.name, uniform.name.c_str())

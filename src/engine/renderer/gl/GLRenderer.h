@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -9,6 +11,8 @@
 #include "engine/renderer/gl/GLBackdrop.h"
 #include "engine/renderer/gl/GLBaseLayer.h"
 #include "engine/renderer/gl/GLHeaders.h"
+#include "engine/renderer/gl/GLProgramBuilder.h"
+#include "engine/renderer/gl/ProgramBinaryCache.h"
 
 namespace engine {
 
@@ -18,7 +22,8 @@ namespace engine {
 // at the viewport's size stands for it (see GLBaseLayer).
 class GLRenderer : public Renderer {
 public:
-    GLRenderer();
+    // Linked programs are kept in `programFolder` between runs; empty: always compiled.
+    explicit GLRenderer(std::string programFolder = "");
     ~GLRenderer() override;
 
     // Builds the built-in program and buffers; false (and a log line) when the context cannot.
@@ -86,7 +91,9 @@ private:
     void releaseUnused();
 
     bool _ready = false;
-    bool _gles = false;
+    std::string _programFolder;
+    std::unique_ptr<gl::ProgramBinaryCache> _programBinaries;
+    gl::ProgramTarget _programTarget;
     int _viewportX = 0;
     int _viewportY = 0;
     int _viewportWidth = 0;
