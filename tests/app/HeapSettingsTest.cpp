@@ -60,6 +60,25 @@ TEST(HeapSettingsTest, APictureSizedBlockFreedTwiceOnAThreadIsHandedBackEachTime
     decoder.join();
 }
 
+TEST(HeapSettingsTest, BlocksFreedAtTheHeapsTopInAFrameStayForTheNext) {
+    if (!kGlibcHeap) {
+        GTEST_SKIP() << "not glibc's allocator";
+    }
+    app::limitHeapRetention();
+    malloc_trim(0);
+    // Half a megabyte in 64 KB blocks, as the rasterizer takes for a frame.
+    std::vector<void*> blocks;
+    for (int i = 0; i < 8; ++i) {
+        blocks.push_back(std::malloc(64 * 1024));
+        ASSERT_NE(blocks.back(), nullptr);
+    }
+    const size_t held = mallinfo2().arena;
+    for (auto at = blocks.rbegin(); at != blocks.rend(); ++at) {
+        std::free(*at);
+    }
+    EXPECT_EQ(mallinfo2().arena, held) << "handed back, to be faulted in again next frame";
+}
+
 TEST(HeapSettingsTest, ManyThreadsShareTwoArenas) {
     if (!kGlibcHeap) {
         GTEST_SKIP() << "not glibc's allocator";

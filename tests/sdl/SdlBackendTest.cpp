@@ -17,6 +17,7 @@
 #include "engine/app/Application.h"
 #include "engine/app/Director.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/backend/sdl/GlxPresenter.h"
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/base/Log.h"
 #include "engine/events/EventDispatcher.h"
@@ -169,6 +170,33 @@ protected:
     engine::sdl::SdlBackend* backend_ = nullptr;
     std::vector<engine::Vec2> began_;
 };
+
+TEST(GlxPresenterTest, RectanglesCloseTogetherAreCopiedAsOneAndFarApartEachOnItsOwn) {
+    using engine::DrawableRect;
+    const struct {
+        const char* what;
+        std::vector<DrawableRect> rects;
+        bool asOne;
+        DrawableRect cover;
+    } cases[] = {
+        {"a ring around a still middle",
+         {{0, 0, 228, 50}, {0, 184, 228, 50}, {0, 50, 50, 134}, {178, 50, 50, 134}},
+         true,
+         {0, 0, 228, 234}},
+        {"one", {{5, 6, 7, 8}}, true, {5, 6, 7, 8}},
+        {"two corners of the window", {{0, 0, 20, 20}, {400, 700, 20, 20}}, false, {}},
+        {"nothing", {}, false, {}},
+    };
+    for (const auto& c : cases) {
+        DrawableRect cover;
+        EXPECT_EQ(engine::sdl::GlxPresenter::copyAsOne(c.rects, cover), c.asOne) << c.what;
+        if (c.asOne) {
+            EXPECT_TRUE(cover.x == c.cover.x && cover.y == c.cover.y && cover.width == c.cover.width &&
+                        cover.height == c.cover.height)
+                << c.what;
+        }
+    }
+}
 
 TEST_F(SdlBackendTest, WindowOfPhoneShapeIs750UnitsWide) {
     Director* director = Director::getInstance();

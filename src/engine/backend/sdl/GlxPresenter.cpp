@@ -1,5 +1,7 @@
 #include "engine/backend/sdl/GlxPresenter.h"
 
+#include <algorithm>
+
 #include <SDL.h>
 #include <dlfcn.h>
 
@@ -84,9 +86,31 @@ void GlxPresenter::attach() {
 }
 
 void GlxPresenter::copyRects(const std::vector<DrawableRect>& rects) const {
+    DrawableRect cover;
+    if (copyAsOne(rects, cover)) {
+        copySubBuffer_(display_, drawable_, cover.x, cover.y, cover.width, cover.height);
+        return;
+    }
     for (const DrawableRect& rect : rects) {
         copySubBuffer_(display_, drawable_, rect.x, rect.y, rect.width, rect.height);
     }
+}
+
+bool GlxPresenter::copyAsOne(const std::vector<DrawableRect>& rects, DrawableRect& cover) {
+    if (rects.empty()) {
+        return false;
+    }
+    long long area = 0;
+    int left = rects[0].x, bottom = rects[0].y, right = left, top = bottom;
+    for (const DrawableRect& rect : rects) {
+        area += static_cast<long long>(rect.width) * rect.height;
+        left = std::min(left, rect.x);
+        bottom = std::min(bottom, rect.y);
+        right = std::max(right, rect.x + rect.width);
+        top = std::max(top, rect.y + rect.height);
+    }
+    cover = DrawableRect{left, bottom, right - left, top - bottom};
+    return static_cast<long long>(cover.width) * cover.height <= 2 * area;
 }
 
 int GlxPresenter::backBufferAge() const {

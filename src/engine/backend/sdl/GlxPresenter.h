@@ -18,6 +18,10 @@ public:
     bool canCopyRects() const { return copySubBuffer_ != nullptr; }
     // Shows these rectangles of the back buffer; the rest of the window stays as it was.
     void copyRects(const std::vector<DrawableRect>& rects) const;
+    // Each copy costs the program a flush and a request to the display, whatever its size, and the
+    // pixels are the display's to copy: rectangles whose bounds cover at most twice their own area go
+    // as that one rectangle, `cover`.
+    static bool copyAsOne(const std::vector<DrawableRect>& rects, DrawableRect& cover);
     // After a swap: how many frames ago the new back buffer was drawn, 0 when unknown.
     int backBufferAge() const;
 
