@@ -3,7 +3,8 @@
 #   tools/perf/measure.sh [build dir] [runs]        (defaults: build, 5)
 # Prints a table: first real frame after exec, CPU per presented frame in the menu, CPU in a game
 # without input and in active play (a key every 0.1 s), RSS in a game with and without the Java side,
-# and the frame benchmark's draw calls and allocations. CPU is % of one core over 10 s; frames are
+# and the frame benchmark's draw calls and allocations; and the RSS of least.c, the least any game on
+# the game's libraries with its sheet and font can hold. CPU is % of one core over 10 s; frames are
 # counted when swapped or copied to the window. Needs xvfb, xdotool, gcc, libsdl2-dev, libgl-dev.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
@@ -88,6 +89,16 @@ floor_rss=$(rss_mb $fp)
 read -r floor_cpu floor_fps < <(busy $fp "$work/floor.count")
 wait $fp
 
+# The least a game on these libraries with this art holds (least.c): a bound for the game's RSS.
+least_rss=nan
+if gcc -O2 -o "$work/least" "$here/least.c" $(sdl2-config --cflags --libs) -lSDL2_image -lSDL2_ttf -lGL -ldl; then
+    "$work/least" 10 "$build/assets/pack/res/stackora.png" "$build/assets/pack/fonts/roundhand.ttf" >/dev/null 2>&1 &
+    lp=$!
+    sleep 6
+    least_rss=$(rss_mb $lp)
+    kill $lp; wait $lp 2>/dev/null
+fi
+
 # The menu, a game without input, then a key every 0.1 s.
 game "$work/game.count" --data-dir "$(player)"
 sleep 4
@@ -135,6 +146,8 @@ printf '%-40s %-16s %-34s %s\n' "CPU in the menu, no input (%)" "$floor_cpu at $
 printf '%-40s %-16s %-34s %s\n' "CPU in a game, no input (%)" "" "$idle_cpu" "<= 2"
 printf '%-40s %-16s %-34s %s\n' "CPU in active play, a key every 0.1 s (%)" "" "$active_cpu" "<= 6"
 printf '%-40s %-16s %-34s %s\n' "RSS in a game (MB)" "$floor_rss" "$game_rss ($(over "$game_rss" "$floor_rss"))" "<= floor + 24"
+printf '%-40s %-16s %-34s %s\n' "RSS, least on these libraries and art" "$floor_rss" \
+    "${least_rss:-nan} ($(over "${least_rss:-nan}" "$floor_rss"))" "a bound for the game's"
 printf '%-40s %-16s %-34s %s\n' "RSS in a game with the Java side (MB)" "$floor_rss" \
     "$java_rss ($(over "$java_rss" "$floor_rss")), $java_threads threads" "<= floor + 40"
 printf '%-40s %-16s %-34s %s\n' "draw calls, full board (with particles)" "" "${draw_calls:-nan}" "<= 4"
