@@ -91,14 +91,23 @@ std::string privateFallbackDirectory(const std::string& dir) {
     return withTrailingSlash(dir);
 }
 
-std::string defaultWritablePath() {
-    const char* dataHome = std::getenv("XDG_DATA_HOME");
-    if (dataHome && dataHome[0] == '/') {
-        return withTrailingSlash(dataHome) + "brickvale/";
+// The game's folder under an XDG base directory: $<variable> when absolute, else <home>/<inHome>;
+// empty without either.
+std::string xdgFolder(const char* variable, const char* inHome) {
+    const char* base = std::getenv(variable);
+    if (base && base[0] == '/') {
+        return withTrailingSlash(base) + "brickvale/";
     }
     const char* home = std::getenv("HOME");
     if (home && home[0]) {
-        return withTrailingSlash(home) + ".local/share/brickvale/";
+        return withTrailingSlash(home) + inHome + "brickvale/";
+    }
+    return "";
+}
+
+std::string defaultWritablePath() {
+    if (std::string folder = xdgFolder("XDG_DATA_HOME", ".local/share/"); !folder.empty()) {
+        return folder;
     }
     const char* temporary = std::getenv("TMPDIR");
     const std::string root = temporary && temporary[0] == '/' ? withTrailingSlash(temporary) : "/tmp/";
@@ -458,14 +467,7 @@ std::string FileUtils::getWritablePath() const {
 }
 
 std::string FileUtils::getCachePath() const {
-    std::string dir;
-    const char* cacheHome = std::getenv("XDG_CACHE_HOME");
-    const char* home = std::getenv("HOME");
-    if (cacheHome && cacheHome[0] == '/') {
-        dir = withTrailingSlash(cacheHome) + "brickvale/";
-    } else if (home && home[0]) {
-        dir = withTrailingSlash(home) + ".cache/brickvale/";
-    }
+    const std::string dir = xdgFolder("XDG_CACHE_HOME", ".cache/");
     return !dir.empty() && makeDirectories(dir) ? dir : "";
 }
 
