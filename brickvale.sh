@@ -4,18 +4,19 @@ cd "$(dirname "$0")"
 
 usage() {
     cat <<USAGE
-usage: $0 play [game options]   install what is missing, build, start the game
-       $0 test                  install what is missing, build, run every test
+usage: $0 play [game options]   install what is missing, build the game, start it
+       $0 test                  install what is missing, build everything, run every test
        $0 --help                show this text
 
 Game options are listed by: $0 play --help
-Environment: BRICKVALE_BUILD_DIR (default build), BRICKVALE_BUILD_TYPE (default RelWithDebInfo).
+Environment: BRICKVALE_BUILD_DIR (default build), BRICKVALE_BUILD_TYPE (default RelWithDebInfo),
+BRICKVALE_JOBS (parallel build jobs and tests; default: one per core).
 USAGE
 }
 
 build_dir=${BRICKVALE_BUILD_DIR:-build}
 build_type=${BRICKVALE_BUILD_TYPE:-RelWithDebInfo}
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${BRICKVALE_JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 install_missing() {
     local wanted missing=()
@@ -25,8 +26,9 @@ install_missing() {
     done
     [ ${#missing[@]} -eq 0 ] && return 0
     if [ "$(id -u)" -ne 0 ]; then
-        echo "Missing Debian packages. Install them with:" >&2
-        echo "  sudo apt-get install -y ${missing[*]}" >&2
+        # A minimal Debian has no sudo: su asks for root's password.
+        echo "Missing Debian packages. Install them as root with:" >&2
+        echo "  su -c 'apt-get update && apt-get install -y --no-install-recommends ${missing[*]}'" >&2
         exit 1
     fi
     export DEBIAN_FRONTEND=noninteractive
@@ -49,7 +51,8 @@ build() {
     cmake --build "$build_dir" -j "$jobs"
 }
 
-# For play: the build speaks only when it has work to do or fails.
+# For play: the game alone (with its pack and Java side), and the build speaks only when it has work
+# to do or fails.
 quiet_build() {
     local log=$build_dir/play-build.log
     if [ ! -f "$build_dir/CMakeCache.txt" ]; then
@@ -60,7 +63,7 @@ quiet_build() {
         cat "$log" >&2
         exit 1
     fi
-    if ! cmake --build "$build_dir" -j "$jobs" >> "$log" 2>&1; then
+    if ! cmake --build "$build_dir" -j "$jobs" --target brickvale >> "$log" 2>&1; then
         tail -n 40 "$log" >&2
         exit 1
     fi

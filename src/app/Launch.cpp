@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "app/AppDelegate.h"
 #include "engine/files/Device.h"
 #include "engine/files/FileUtils.h"
 
@@ -16,7 +17,13 @@ namespace {
 const char* const kPackEssentials[] = {"fonts/roundhand.ttf", "strings/gameinfo_en.plist",
                                        "strings/gameinfo_zh.plist"};
 
+// The engine's view keeps its own name; the desktop shows the game's.
+const char* const kWindowTitle = "Brickvale";
+const char* const kWindowIcon = "icons/window.png";
+
 }  // namespace
+
+const char* const kDesktopId = BRICKVALE_APP_ID;
 
 std::vector<std::string> assetPackCandidates(const std::string& executableDir) {
     if (executableDir.empty()) {
@@ -75,6 +82,20 @@ std::string applyOptions(const Options& options, const std::vector<std::string>&
         engine::Device::setLanguageCode(options.language);
     }
     return "";
+}
+
+engine::sdl::SdlBackendConfig windowConfig(const Options& options) {
+    engine::sdl::SdlBackendConfig config;
+    config.title = kWindowTitle;
+    config.iconFile = engine::FileUtils::getInstance()->fullPathForFilename(kWindowIcon);
+    config.width = options.windowWidth;
+    config.height = options.windowHeight;
+    config.fullscreen = options.fullscreen;
+    config.bits = AppDelegate::glContextAttrs();
+    if (const std::string cache = engine::FileUtils::getInstance()->getCachePath(); !cache.empty()) {
+        config.programFolder = cache + "programs";
+    }
+    return config;
 }
 
 std::string windowFailureMessage(engine::sdl::WindowFailure failure, const std::string& detail,

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/Options.h"
+#include "engine/backend/sdl/SdlBackend.h"
 #include "engine/backend/sdl/SdlWindow.h"
 
 namespace app {
@@ -23,6 +24,14 @@ AssetPackSearch findAssetPack(const std::vector<std::string>& candidates);
 // Hands the options to the engine: search paths, the writable directory, the language. Returns ""
 // or what went wrong.
 std::string applyOptions(const Options& options, const std::vector<std::string>& searchPaths);
+
+// The id of the game's desktop entry, which its window carries as its class and app id.
+extern const char* const kDesktopId;
+
+// The game's window as the options ask for it, with the drawing surface the game asks for, the title
+// and icon the desktop shows, and the user's cache folder for linked GL programs. Call once the pack
+// is among the search paths.
+engine::sdl::SdlBackendConfig windowConfig(const Options& options);
 
 // The one message for a window that could not be opened: what is missing and how to run anyway.
 std::string windowFailureMessage(engine::sdl::WindowFailure failure, const std::string& detail,

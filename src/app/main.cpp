@@ -15,10 +15,10 @@
 #include "engine/app/Scheduler.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/backend/headless/HeadlessBackend.h"
+#include "engine/backend/sdl/DesktopIdentity.h"
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
-#include "engine/files/FileUtils.h"
 #include "engine/textures/TextureCache.h"
 #if BRICKVALE_WITH_JAVA
 #include <future>
@@ -134,6 +134,8 @@ int main(int argc, char** argv) {
         return fail(setupError);
     }
 
+    // Before the first thread starts: it sets the environment.
+    engine::sdl::useDesktopId(app::kDesktopId);
 #if BRICKVALE_WITH_JAVA
     std::future<bool> javaStart;
     if (!options.javaClasspath.empty() && !(session && session->isReplay())) {
@@ -148,15 +150,7 @@ int main(int argc, char** argv) {
     if (options.headless) {
         platform = std::make_unique<engine::HeadlessBackend>(options.windowWidth, options.windowHeight);
     } else {
-        engine::sdl::SdlBackendConfig config;
-        config.width = options.windowWidth;
-        config.height = options.windowHeight;
-        config.fullscreen = options.fullscreen;
-        config.bits = AppDelegate::glContextAttrs();
-        if (const std::string cache = engine::FileUtils::getInstance()->getCachePath(); !cache.empty()) {
-            config.programFolder = cache + "programs";
-        }
-        auto backend = std::make_unique<engine::sdl::SdlBackend>(config);
+        auto backend = std::make_unique<engine::sdl::SdlBackend>(app::windowConfig(options));
         if (!backend->openView(AppDelegate::kViewName)) {
             const std::string message =
                 app::windowFailureMessage(backend->getFailure(), backend->getFailureDetail(), argv[0]);

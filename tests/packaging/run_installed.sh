@@ -1,20 +1,21 @@
 #!/usr/bin/env bash
 # Runs an installed tree's program headless from a folder of its own and checks what a player and a
-# desktop would rely on. Usage: run_installed.sh TREE WORK APP_ID   (TREE holds bin/ and share/)
+# desktop would rely on. Usage: run_installed.sh TREE WORK APP_ID [PROGRAM_DIR]   (TREE holds share/ and
+# PROGRAM_DIR, bin by default)
 set -euo pipefail
-tree=$1 work=$2 app_id=$3
+tree=$1 work=$2 app_id=$3 program=$1/${4:-bin}/brickvale
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 mkdir -p "$work/elsewhere" "$work/data"
 cd "$work/elsewhere"
 status=0
-"$tree/bin/brickvale" --headless --frames 30 --data-dir "$work/data" > "$work/out" 2> "$work/err" || status=$?
+"$program" --headless --frames 30 --data-dir "$work/data" > "$work/out" 2> "$work/err" || status=$?
 [ "$status" -eq 0 ] || fail "the installed game exited with $status: $(cat "$work/err")"
 [ ! -s "$work/out" ] || fail "stdout is not empty: $(cat "$work/out")"
 [ ! -s "$work/err" ] || fail "the installed game complained: $(cat "$work/err")"
 [ -f "$work/data/settings.plist" ] || fail "no settings were stored in the data directory"
 
-"$tree/bin/brickvale" --version | grep -qx "brickvale [0-9]*\.[0-9]*\.[0-9]*" || fail "--version"
+"$program" --version | grep -qx "brickvale [0-9]*\.[0-9]*\.[0-9]*" || fail "--version"
 
 desktop=$tree/share/applications/$app_id.desktop
 [ -f "$desktop" ] || fail "no desktop entry $desktop"
@@ -33,6 +34,10 @@ man=$(gzip -dc "$tree/share/man/man6/brickvale.6.gz" | sed 's/\\-/-/g; s/\\f[BIR
 for option in window data-dir lang frames screenshot java-classpath headless quiet verbose log-level version help; do
     grep -qE -- "(^|,)--$option\b" <<< "$man" || fail "the manual page does not list --$option"
 done
+environment=$(sed -n '/^\.SH ENVIRONMENT/,/^\.SH /p' <<< "$man")
+for variable in XDG_DATA_HOME XDG_CACHE_HOME BRICKVALE_CONTROLLER_MAPPINGS SDL_AUDIODRIVER LANG LANGUAGE; do
+    grep -qw -- "$variable" <<< "$environment" || fail "the manual page's ENVIRONMENT does not name $variable"
+done
 for doc in copyright NOTICES.md; do
     [ -f "$tree/share/doc/brickvale/$doc" ] || fail "no $doc"
 done
@@ -40,7 +45,7 @@ done
 # Without its pack the game says where it looked, in one line, and fails.
 mv "$tree/share/brickvale" "$tree/share/brickvale.away"
 status=0
-"$tree/bin/brickvale" --headless --frames 3 --data-dir "$work/data" > "$work/out" 2> "$work/err" || status=$?
+"$program" --headless --frames 3 --data-dir "$work/data" > "$work/out" 2> "$work/err" || status=$?
 mv "$tree/share/brickvale.away" "$tree/share/brickvale"
 [ "$status" -eq 1 ] || fail "without a pack the status was $status"
 [ "$(wc -l < "$work/err")" -eq 1 ] || fail "without a pack: $(cat "$work/err")"

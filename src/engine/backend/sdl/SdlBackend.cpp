@@ -44,7 +44,8 @@ bool SdlBackend::openView(const std::string& name) {
         return true;
     }
     WindowConfig windowConfig;
-    windowConfig.title = name;
+    windowConfig.title = config_.title.empty() ? name : config_.title;
+    windowConfig.iconFile = config_.iconFile;
     windowConfig.width = config_.width;
     windowConfig.height = config_.height;
     // Shown with its first frame, never empty.

@@ -18,7 +18,9 @@ class PendingAudio;
 namespace engine::sdl {
 
 struct SdlBackendConfig {
-    int width = 450;  // window size in screen coordinates
+    std::string title;     // what the desktop shows as the window's name; empty: the view's name
+    std::string iconFile;  // see WindowConfig
+    int width = 450;       // window size in screen coordinates
     int height = 800;
     bool hidden = false;
     bool fullscreen = false;

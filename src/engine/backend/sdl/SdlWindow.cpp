@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/backend/sdl/DesktopIdentity.h"
 #include "engine/backend/sdl/GlDriverPreload.h"
 #include "engine/base/Log.h"
 
@@ -117,6 +118,9 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowConfig& config, WindowFai
         }
         self->window_ = window;
         self->context_ = context;
+        if (std::string why; !config.iconFile.empty() && !setWindowIcon(window, config.iconFile, why)) {
+            engine::log("window: no icon (%s)", why.c_str());
+        }
         // The frame loop paces itself and skips unchanged frames; waiting for the display as well
         // would make the two clocks beat against each other.
         SDL_GL_SetSwapInterval(0);

@@ -21,7 +21,8 @@ struct ContextBits {
 
 struct WindowConfig {
     std::string title;
-    int width = 450;  // window size in screen coordinates
+    std::string iconFile;  // the picture the desktop shows for the window; empty: SDL's own
+    int width = 450;       // window size in screen coordinates
     int height = 800;
     bool hidden = false;  // tests may keep the window off screen
     ContextBits bits;
