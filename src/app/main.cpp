@@ -11,6 +11,7 @@
 #include "app/Launch.h"
 #include "app/Options.h"
 #include "app/session/Session.h"
+#include "engine/app/DesignFit.h"
 #include "engine/app/Director.h"
 #include "engine/app/Scheduler.h"
 #include "engine/audio/AudioEngine.h"
@@ -146,11 +147,15 @@ int main(int argc, char** argv) {
     AppDelegate::prepareFirstScreen();
     std::unique_ptr<engine::Backend> platform;
     if (options.headless) {
-        platform = std::make_unique<engine::HeadlessBackend>(options.windowWidth, options.windowHeight);
+        // The window a headless run stands for, laid out as that window would be.
+        const engine::PixelRect frame = engine::notWiderThan(AppDelegate::designResolutionSize,
+                                                             options.windowWidth, options.windowHeight);
+        platform = std::make_unique<engine::HeadlessBackend>(frame.width, frame.height);
     } else {
         engine::sdl::SdlBackendConfig config;
         config.width = options.windowWidth;
         config.height = options.windowHeight;
+        config.designShape = AppDelegate::designResolutionSize;
         config.fullscreen = options.fullscreen;
         config.bits = AppDelegate::glContextAttrs();
         if (const std::string cache = engine::FileUtils::getInstance()->getCachePath(); !cache.empty()) {
