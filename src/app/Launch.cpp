@@ -90,6 +90,7 @@ engine::sdl::SdlBackendConfig windowConfig(const Options& options) {
     config.iconFile = engine::FileUtils::getInstance()->fullPathForFilename(kWindowIcon);
     config.width = options.windowWidth;
     config.height = options.windowHeight;
+    config.designShape = AppDelegate::designResolutionSize;
     config.fullscreen = options.fullscreen;
     config.bits = AppDelegate::glContextAttrs();
     if (const std::string cache = engine::FileUtils::getInstance()->getCachePath(); !cache.empty()) {

@@ -92,8 +92,9 @@ public:
              "run without window, GL or sound (needs --frames, except to replay)");
         flag("--fullscreen", options.fullscreen, "start fullscreen (F11 switches)");
         flag("--quiet", raw.quiet, "write only the program's own errors to stderr (--log-level error)");
-        flag("--verbose", raw.verbose, "also write the details of start-up to stderr (--log-level debug)");
-        value("--log-level", raw.logLevel, "error|info|debug", "what reaches stderr (default info: the log)");
+        flag("--verbose", raw.verbose, "also write the details to stderr (--log-level debug)");
+        value("--log-level", raw.logLevel, "error|info|debug",
+              "what reaches stderr (default info: the notices)");
         value("--seed", raw.seed, "N",
               "seed of the pieces and every other random choice (default: the clock)");
         value("--record", options.recordPath, "FILE", "write a recording of the run to FILE");

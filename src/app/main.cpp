@@ -11,6 +11,7 @@
 #include "app/Launch.h"
 #include "app/Options.h"
 #include "app/session/Session.h"
+#include "engine/app/DesignFit.h"
 #include "engine/app/Director.h"
 #include "engine/app/Scheduler.h"
 #include "engine/audio/AudioEngine.h"
@@ -148,7 +149,10 @@ int main(int argc, char** argv) {
     AppDelegate::prepareFirstScreen();
     std::unique_ptr<engine::Backend> platform;
     if (options.headless) {
-        platform = std::make_unique<engine::HeadlessBackend>(options.windowWidth, options.windowHeight);
+        // The window a headless run stands for, laid out as that window would be.
+        const engine::PixelRect frame = engine::notWiderThan(AppDelegate::designResolutionSize,
+                                                             options.windowWidth, options.windowHeight);
+        platform = std::make_unique<engine::HeadlessBackend>(frame.width, frame.height);
     } else {
         auto backend = std::make_unique<engine::sdl::SdlBackend>(app::windowConfig(options));
         if (!backend->openView(AppDelegate::kViewName)) {

@@ -190,13 +190,8 @@ void GameBoard::setGameState(GAME_STATE state) {
     }
 }
 
-void GameBoard::resumeGame() {
+void GameBoard::enterPlaying() {
     if (gameState == GAME_STATE_PLAYING) {
-        return;
-    }
-    if (gameState == GAME_STATE_PAUSE && stateBeforePause == GAME_STATE_OVER_ANIMATION) {
-        gameState = GAME_STATE_OVER_ANIMATION;
-        stateTime = stateTimeBeforePause;
         return;
     }
     setStateAndResetTime(GAME_STATE_PLAYING);
@@ -206,17 +201,30 @@ void GameBoard::resumeGame() {
     }
 }
 
+void GameBoard::resumeGame() {
+    if (gameState == GAME_STATE_PAUSE && stateBeforePause == GAME_STATE_OVER_ANIMATION) {
+        gameState = GAME_STATE_OVER_ANIMATION;
+        stateTime = stateTimeBeforePause;
+        return;
+    }
+    enterPlaying();
+}
+
 void GameBoard::startGame() {
     BlockGroupFactory::getInstance()->resetFactoryCache();
     readyNextBlockGroup();
-    resumeGame();
+    // A new game plays whatever the board was doing, also when paused in the fill of the last one.
+    enterPlaying();
     events->onSound(BoardSound::StartGame);
 }
 
 void GameBoard::pauseGame() {
     if (gameState == GAME_STATE_OVER_ANIMATION) {
-        // The fill has begun: the game is lost and there is nothing to continue from the menu.
-        GameData::getInstance()->cleanIncompleteGame();
+        // The fill has begun: the game is lost and there is nothing to continue from the menu, but
+        // its score counts as saving would count it, since no game-over panel may follow.
+        GameData* gameData = GameData::getInstance();
+        gameData->recordHighScore(LevelData::getInstance()->getScore());
+        gameData->cleanIncompleteGame();
     } else {
         saveIncompleteGame();
     }
@@ -266,7 +274,7 @@ void GameBoard::boardLoop(float dt) {
     stateTime += dt;
     if (gameState == GAME_STATE_REVIVE) {
         if (stateTime > 1.0f) {
-            resumeGame();
+            enterPlaying();
         }
         return;
     }

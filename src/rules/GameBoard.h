@@ -135,6 +135,8 @@ protected:
     void placeOnSpawnCell(BaseBlockGroup* group);
     void decideGameOver();
     void setStateAndResetTime(GAME_STATE state);
+    // Play from now on: the timers start afresh and a piece falls.
+    void enterPlaying();
 
     GAME_STATE gameState = GAME_STATE_NONE;
     bool isSpeedUp = false;

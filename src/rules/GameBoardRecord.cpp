@@ -20,7 +20,7 @@ void GameBoard::saveIncompleteGame() {
     for (const Grid::Block& block : grid.blocksInArrivalOrder()) {
         text += GameRecord::formatEntry(block.cell.x, block.cell.y, block.colorIndex);
     }
-    engine::log("IncompleteGame: %s", text.c_str());
+    engine::logDebug("IncompleteGame: %s", text.c_str());
     gameData->setInCompleteGame(text);
 }
 

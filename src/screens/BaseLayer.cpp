@@ -13,6 +13,9 @@ void BaseLayer::onEnter() {
         return;
     }
     auto* listener = engine::EventListenerKeyboard::create();
+    listener->onKeyPressed = [this](engine::KeyCode key, engine::Event* event) {
+        onKeyPressedHandle(key, event);
+    };
     listener->onKeyReleased = [this](engine::KeyCode key, engine::Event* event) {
         onKeyReleasedHandle(key, event);
     };
@@ -22,19 +25,36 @@ void BaseLayer::onEnter() {
 
 void BaseLayer::onExit() {
     engine::Director::getInstance()->getEventDispatcher()->removeEventListenersForTarget(this);
+    isBackKeyDown = false;
+    backKeyPanel.reset();
     engine::Layer::onExit();
 }
 
-RHKeyBackListener* BaseLayer::findOpenPanel() {
+engine::Node* BaseLayer::findOpenPanelNode() {
     engine::Scene* running = engine::Director::getInstance()->getRunningScene();
-    if (running == nullptr) {
-        return nullptr;
+    return running != nullptr ? running->getChildByTag(PANEL_TAG) : nullptr;
+}
+
+RHKeyBackListener* BaseLayer::findOpenPanel() {
+    return dynamic_cast<RHKeyBackListener*>(findOpenPanelNode());
+}
+
+void BaseLayer::onKeyPressedHandle(engine::KeyCode key, engine::Event*) {
+    if (key != engine::KeyCode::BACK || isBackKeyDown) {
+        return;
     }
-    return dynamic_cast<RHKeyBackListener*>(running->getChildByTag(PANEL_TAG));
+    isBackKeyDown = true;
+    backKeyPanel = findOpenPanelNode();
 }
 
 void BaseLayer::onKeyReleasedHandle(engine::KeyCode key, engine::Event*) {
     if (key != engine::KeyCode::BACK) {
+        return;
+    }
+    const bool pressedHere = isBackKeyDown && backKeyPanel.get() == findOpenPanelNode();
+    isBackKeyDown = false;
+    backKeyPanel.reset();
+    if (!pressedHere) {
         return;
     }
     if (RHKeyBackListener* panel = findOpenPanel()) {

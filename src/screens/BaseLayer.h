@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/base/Ref.h"
 #include "engine/events/KeyCode.h"
 #include "engine/scene/Layer.h"
 
@@ -11,13 +12,15 @@ class Event;
 class RHKeyBackListener;
 
 // A screen's layer. With back-key listening on, the released back key goes to the open panel if there
-// is one, otherwise to onLayerKeyBack().
+// is one, otherwise to onLayerKeyBack(); a key pressed before this layer listened or under another
+// panel than the one open at its release acts on nothing.
 class BaseLayer : public engine::Layer {
 public:
     void onEnter() override;
     void onExit() override;
 
     virtual void onLayerKeyBack() {}
+    void onKeyPressedHandle(engine::KeyCode key, engine::Event* event);
     void onKeyReleasedHandle(engine::KeyCode key, engine::Event* event);
 
     // The panel the back key would reach on the running scene, or none.
@@ -31,4 +34,10 @@ protected:
     void addFullScreenBackground(const std::string& file);
 
     bool isKeyBackEnabled = false;
+
+private:
+    static engine::Node* findOpenPanelNode();
+
+    bool isBackKeyDown = false;
+    engine::RefPtr<engine::Node> backKeyPanel;  // open when the back key went down
 };

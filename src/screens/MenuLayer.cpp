@@ -208,5 +208,5 @@ void MenuLayer::onSound(engine::Ref* sender) {
 void MenuLayer::onLayerKeyBack() {
     BaseLayer::onLayerKeyBack();
     PlatformHandler::showExitView();
-    engine::log("=========>>>>>>>> on layer key back");
+    engine::logDebug("=========>>>>>>>> on layer key back");
 }

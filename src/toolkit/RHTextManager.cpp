@@ -86,6 +86,6 @@ std::string RHTextManager::getLocalImg(const std::string& name) const {
 
 void RHTextManager::printAllString() const {
     for (const auto& entry : _strings) {
-        engine::log("%s", entry.second.c_str());
+        engine::logDebug("%s", entry.second.c_str());
     }
 }

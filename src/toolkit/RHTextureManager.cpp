@@ -35,13 +35,14 @@ void RHTexture::loadTexture() {
 
 void RHTexture::cleanUpTexture() {
     if (!_plistFile.empty()) {
+        // The frame cache lets the sheet's texture go unless another loaded sheet names it too: a
+        // page shared with another sheet stays, whatever name this owner gave its image.
         engine::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(_plistFile);
         _plistFile.clear();
-    }
-    if (!_imgFile.empty()) {
+    } else if (!_imgFile.empty()) {
         engine::TextureCache::getInstance()->removeTextureForKey(_imgFile);
-        _imgFile.clear();
     }
+    _imgFile.clear();
 }
 
 void RHTexture::textureRetain() {

@@ -132,7 +132,7 @@ void RHTools::rhGameInfoHandle(const std::string& path) {
         }
         const std::string key = RHTextManager::getInstance()->getStringKey(columns[0]);
         if (key.empty()) {
-            engine::log("------>%s", columns[0].c_str());
+            engine::logDebug("------>%s", columns[0].c_str());
             continue;
         }
         // Columns past the seventh have no file and are dropped.

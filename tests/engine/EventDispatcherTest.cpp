@@ -24,6 +24,7 @@ protected:
         };
         listener->onTouchMoved = [this, name](Touch*, Event*) { log.push_back(name + ":moved"); };
         listener->onTouchEnded = [this, name](Touch*, Event*) { log.push_back(name + ":ended"); };
+        listener->onTouchCancelled = [this, name](Touch*, Event*) { log.push_back(name + ":cancelled"); };
         dispatcher()->addEventListenerWithSceneGraphPriority(listener, node);
         return listener;
     }
@@ -147,6 +148,62 @@ TEST_F(EventDispatcherTest, ANodeTakenOffTheSceneByAnEarlierHandlerHearsNothing)
     EXPECT_EQ(log, (std::vector<std::string>{"front:began"}));
 }
 
+// A listener registered while a finger is down, as a panel opened over a held button registers its own:
+// the claimant lets go of the touch only when the newcomer lies in front of it and would take touches.
+TEST_F(EventDispatcherTest, ANewcomerInFrontThatSwallowsTakesTheHeldTouchFromItsClaimant) {
+    struct Case {
+        const char* what;
+        int z;  // of the newcomer; the claimant lies at 0
+        bool swallows;
+        bool visible;
+        std::vector<std::string> expected;  // after the newcomer came and the finger moved and lifted
+    };
+    const std::vector<Case> cases = {
+        {"in front, swallowing", 1, true, true, {"held:cancelled"}},
+        {"behind", -1, true, true, {"held:moved", "held:ended"}},
+        {"in front, not swallowing", 1, false, true, {"held:moved", "held:ended"}},
+        {"in front, hidden", 1, true, false, {"held:moved", "held:ended"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Node* held = Node::create();
+        scene->addChild(held, 0);
+        listen(held, "held", true, true);
+        harness->touchDown(5, 5);
+        Node* newcomer = Node::create();
+        newcomer->setVisible(c.visible);
+        scene->addChild(newcomer, c.z);
+        listen(newcomer, "newcomer", true, c.swallows);
+        log.clear();
+        harness->touchMove(6, 6);
+        harness->touchUp(6, 6);
+        EXPECT_EQ(log, c.expected);
+        scene->removeAllChildren();
+        harness->frame();
+    }
+}
+
+// The claimant lets go in the frame the newcomer came, so it acts in none after it.
+TEST_F(EventDispatcherTest, TheHeldTouchIsCancelledByTheEndOfTheFrameOfTheChange) {
+    Node* held = Node::create();
+    scene->addChild(held, 0);
+    listen(held, "held", true, true);
+    harness->touchDown(5, 5);
+    harness->frame();
+    EXPECT_EQ(log, (std::vector<std::string>{"held:began"}));
+    Node* panel = Node::create();
+    scene->addChild(panel, 1);
+    listen(panel, "panel", true, true);
+    harness->frame();
+    EXPECT_EQ(log, (std::vector<std::string>{"held:began", "held:cancelled"}));
+    harness->touchUp(5, 5);
+    EXPECT_EQ(log.size(), 2u) << "nobody hears the rest of the touch";
+
+    // The next touch goes to the front as usual.
+    harness->tap(5, 5);
+    EXPECT_EQ(log, (std::vector<std::string>{"held:began", "held:cancelled", "panel:began", "panel:ended"}));
+}
+
 TEST_F(EventDispatcherTest, BackKeyReachesPressAndReleaseHandlersOfRunningNodes) {
     std::vector<std::string> keys;
     auto keyListener = [&keys](const std::string& name) {
@@ -203,7 +260,8 @@ TEST_F(EventDispatcherTest, TheInputFilterSeesEveryInputAndWhatItRefusesReachesN
         dispatcher()->dispatch(input);
     }
     EXPECT_EQ(seen, inputs);
-    EXPECT_EQ(log, (std::vector<std::string>{"scene:began", "scene:moved", "scene:ended", "scene:began"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"scene:began", "scene:moved", "scene:ended", "scene:began",
+                                             "scene:cancelled"}));
     EXPECT_EQ(keys, (std::vector<std::string>{"pressed", "released"}));
 
     // A new finger-down ends an open touch without a second word to the filter.

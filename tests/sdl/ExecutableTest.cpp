@@ -127,6 +127,64 @@ TEST(ExecutableTest, ExitCodesAndMessages) {
     }
 }
 
+// A window opened wider than the game's design shows the whole design between black bars, and a
+// headless run of that window size lays the game out as the window does.
+TEST(ExecutableTest, AWindowWiderThanTheDesignShowsItWholeBetweenBars) {
+    bvtest::TempDir dir;
+    const std::string shot = dir.path() + "/wide.png";
+    ProgramRun run = runProgram(dir, "", "--window 1200x600 --screenshot '" + shot + "' --frames 3");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    SDL_Surface* loaded = IMG_Load(shot.c_str());
+    ASSERT_NE(loaded, nullptr) << IMG_GetError();
+    SDL_Surface* image = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_EQ(image->w, 1200);
+    ASSERT_EQ(image->h, 600);
+    // The design's shape at 600 pixels high is 337 wide, from x = 431.
+    const auto columnColours = [image](int x0, int x1) {
+        SDL_Rect part{x0, 0, x1 - x0, image->h};
+        SDL_Surface* strip = SDL_CreateRGBSurfaceWithFormat(0, part.w, part.h, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_BlitSurface(image, &part, strip, nullptr);
+        const size_t colours = distinctColours(strip);
+        SDL_FreeSurface(strip);
+        return colours;
+    };
+    EXPECT_EQ(columnColours(0, 429), 1u) << "a bar on the left";
+    EXPECT_EQ(columnColours(770, 1200), 1u) << "a bar on the right";
+    EXPECT_GT(columnColours(433, 766), 500u) << "the menu between them";
+    SDL_FreeSurface(image);
+
+    // Play tapped where that window shows it, replayed without a window: the game starts.
+    bvtest::TempDir replayDir;
+    const std::string recording = replayDir.path() + "/play.rec";
+    std::ofstream(recording) << R"(brickvale-recording 1
+seed 7
+window 1200 600
+language en
+java-side 0
+best 0
+need-help 0
+sound 1
+stored-game ""
+frames
+0 answer isShowSplashScene "0"
+0 answer isShowMoreGameBtn "0"
+0 answer isShowRateGameBtn "0"
+0 answer isShowAboutBtn "0"
+1 step 0 1
+2 step 0.0166666675 4
+5 touch-began 375 640.949524
+6 step 0.0166666675 1
+6 touch-ended 375 640.949524
+6 answer isBangsScreen "0"
+7 step 0.0166666675 14
+20 end session: games 1, pieces 0, rows 0, best 0, board cbf29ce484222325
+)";
+    run = runProgram(replayDir, "", "--headless --replay '" + recording + "'");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "session: games 1, pieces 0, rows 0, best 0, board cbf29ce484222325\n");
+}
+
 TEST(ExecutableTest, ControllerMappingsFileIsUsedOrItsBrokenLineNamed) {
     bvtest::TempDir dir;
     const std::string file = dir.path() + "/pads.txt";

@@ -166,6 +166,44 @@ protected:
         return Uint32(px[0]) << 16 | Uint32(px[1]) << 8 | px[2];
     }
 
+    // The picture where it is expected in a window of w x h, its corners the design's corners for the
+    // mouse, and the last frame showing blue above red inside it and black bars around it.
+    void expectDesignShownIn(const engine::PixelRect& picture, int w, int h, const engine::Size& design) {
+        const engine::PixelRect p = backend_->getPicture();
+        EXPECT_EQ(p.x, picture.x);
+        EXPECT_EQ(p.y, picture.y);
+        EXPECT_EQ(p.width, picture.width);
+        EXPECT_EQ(p.height, picture.height);
+
+        began_.clear();
+        for (const auto& [x, y] : {std::pair{p.x, p.y}, std::pair{p.x + p.width, p.y + p.height}}) {
+            push(mouse(SDL_MOUSEBUTTONDOWN, x, y));
+            push(mouse(SDL_MOUSEBUTTONUP, x, y));
+        }
+        frame();
+        ASSERT_EQ(began_.size(), 2u);
+        EXPECT_NEAR(began_[0].x, 0, 1e-3);
+        EXPECT_NEAR(began_[0].y, design.height, 1e-3);
+        EXPECT_NEAR(began_[1].x, design.width, 1e-3);
+        EXPECT_NEAR(began_[1].y, 0, 1e-3);
+
+        SDL_Surface* image = screenshot();
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(image->w, w);
+        EXPECT_EQ(image->h, h);
+        EXPECT_EQ(rgbAt(image, p.x + 2, p.y + 2), 0x0000ffu);
+        EXPECT_EQ(rgbAt(image, p.x + p.width - 3, p.y + p.height - 3), 0xff0000u);
+        if (p.x > 0) {
+            EXPECT_EQ(rgbAt(image, p.x - 2, h / 2), 0u);
+            EXPECT_EQ(rgbAt(image, p.x + p.width + 1, h / 2), 0u);
+        }
+        if (p.y > 0) {
+            EXPECT_EQ(rgbAt(image, w / 2, p.y - 2), 0u);
+            EXPECT_EQ(rgbAt(image, w / 2, p.y + p.height + 1), 0u);
+        }
+        SDL_FreeSurface(image);
+    }
+
     bvtest::TempDir dir_;
     engine::sdl::SdlBackend* backend_ = nullptr;
     std::vector<engine::Vec2> began_;
@@ -412,7 +450,6 @@ TEST_F(SdlBackendTest, ResizedWindowShowsTheSameDesignLetterboxedAndMapsTheMouse
     const engine::Size design = director->getVisibleSize();
     showRedBelowBlue();
     recordTouchesBegun();
-    std::vector<engine::Vec2>& began = began_;
     backend_->setCapturingFrames(true);
     frame();
     const unsigned long shown = backend_->getPresentedFrames();
@@ -430,43 +467,45 @@ TEST_F(SdlBackendTest, ResizedWindowShowsTheSameDesignLetterboxedAndMapsTheMouse
         // The design stays; only where it is shown moves.
         EXPECT_FLOAT_EQ(director->getVisibleSize().width, design.width);
         EXPECT_FLOAT_EQ(director->getVisibleSize().height, design.height);
-        const engine::PixelRect p = backend_->getPicture();
-        EXPECT_EQ(p.x, c.picture.x);
-        EXPECT_EQ(p.y, c.picture.y);
-        EXPECT_EQ(p.width, c.picture.width);
-        EXPECT_EQ(p.height, c.picture.height);
-
-        // The corners of the picture are the corners of the design, wherever it sits.
-        began.clear();
-        for (const auto& [x, y] : {std::pair{p.x, p.y}, std::pair{p.x + p.width, p.y + p.height}}) {
-            push(mouse(SDL_MOUSEBUTTONDOWN, x, y));
-            push(mouse(SDL_MOUSEBUTTONUP, x, y));
-        }
-        frame();
-        ASSERT_EQ(began.size(), 2u);
-        EXPECT_NEAR(began[0].x, 0, 1e-3);
-        EXPECT_NEAR(began[0].y, design.height, 1e-3);
-        EXPECT_NEAR(began[1].x, design.width, 1e-3);
-        EXPECT_NEAR(began[1].y, 0, 1e-3);
-
-        // Drawn whole after the resize: blue above red inside the picture, black bars around it.
-        SDL_Surface* image = screenshot();
-        ASSERT_NE(image, nullptr);
-        EXPECT_EQ(image->w, c.w);
-        EXPECT_EQ(image->h, c.h);
-        EXPECT_EQ(rgbAt(image, p.x + 2, p.y + 2), 0x0000ffu);
-        EXPECT_EQ(rgbAt(image, p.x + p.width - 3, p.y + p.height - 3), 0xff0000u);
-        if (p.x > 0) {
-            EXPECT_EQ(rgbAt(image, p.x - 2, c.h / 2), 0u);
-            EXPECT_EQ(rgbAt(image, p.x + p.width + 1, c.h / 2), 0u);
-        }
-        if (p.y > 0) {
-            EXPECT_EQ(rgbAt(image, c.w / 2, p.y - 2), 0u);
-            EXPECT_EQ(rgbAt(image, c.w / 2, p.y + p.height + 1), 0u);
-        }
-        SDL_FreeSurface(image);
+        expectDesignShownIn(c.picture, c.w, c.h, design);
     }
     EXPECT_GE(backend_->getPresentedFrames(), shown + 4);
+}
+
+// Whatever shape the window opens with, the whole design shows: a window wider than the design keeps
+// the design's shape between bars, one of its shape or taller fills its width and shows more height.
+TEST_F(SdlBackendTest, AWindowOpenedWiderThanTheDesignShowsItWholeBetweenBars) {
+    struct Case {
+        int w, h;
+        engine::PixelRect picture;
+    };
+    for (const Case& c : {Case{1200, 600, {431, 0, 337, 600}}, Case{450, 800, {0, 0, 450, 800}},
+                          Case{400, 900, {0, 0, 400, 900}}}) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        // One GL context at a time: the old window and its renderer go first.
+        Director::destroyInstance();
+        engine::sdl::SdlBackendConfig config;
+        config.width = c.w;
+        config.height = c.h;
+        config.designShape = engine::Size(750, 1334);
+        auto backend = std::make_unique<engine::sdl::SdlBackend>(config);
+        ASSERT_TRUE(backend->openView("brickvale")) << backend->getFailureDetail();
+        backend_ = backend.get();
+        Director* director = Director::getInstance();
+        director->setBackend(std::move(backend));
+        PausingApplication app;
+        ASSERT_TRUE(app.applicationDidFinishLaunching());
+        director->setDesignResolutionSize(750, 1334);
+        const engine::Size design = director->getVisibleSize();
+        EXPECT_FLOAT_EQ(design.width, 750);
+        EXPECT_NEAR(design.height, 750.0f * c.picture.height / c.picture.width, 1e-3);
+        EXPECT_GE(design.height, 1334 - 750.0f / c.picture.width) << "the whole design, to a pixel";
+        showRedBelowBlue();
+        recordTouchesBegun();
+        backend_->setCapturingFrames(true);
+        frame();
+        expectDesignShownIn(c.picture, c.w, c.h, design);
+    }
 }
 
 // Frames until the window reports `fullscreen` (and, if given, the picture placed so): the X

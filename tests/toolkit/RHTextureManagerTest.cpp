@@ -4,8 +4,10 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "engine/testing/Harness.h"
 #include "support/EngineWorld.h"
 #include "support/GameSingletons.h"
 #include "toolkit/RHTextureManager.h"
@@ -168,6 +170,66 @@ TEST_F(RHTextureManagerTest, RecordCountsItsOwners) {
         EXPECT_EQ(record.getRefCount(), 0);
         EXPECT_FALSE(loaded());
     }
+}
+
+// Two sheets drawn from one texture: letting one go keeps the texture the other still names, and the
+// next load of the first finds it instead of decoding a second copy.
+TEST_F(RHTextureManagerTest, ReleasingASheetKeepsTheTextureAnotherSheetNames) {
+    constexpr char kButtons[] = "res/buttons.plist";
+    constexpr char kPieces[] = "res/pieces.plist";
+    constexpr char kShared[] = "res/shared.png";
+    writePng(kShared, 8, 4);
+    for (const auto& [plist, frame] : {std::pair{kButtons, "button.png"}, std::pair{kPieces, "piece.png"}}) {
+        world.assets.write(
+            plist, std::string(R"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><dict>
+  <key>frames</key><dict><key>)") +
+                       frame + R"(</key><dict><key>frame</key><string>{{0,0},{4,4}}</string></dict></dict>
+  <key>metadata</key><dict><key>textureFileName</key><string>shared.png</string></dict>
+</dict></plist>
+)");
+    }
+    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
+    RHTextureManager* manager = RHTextureManager::getInstance();
+    manager->addTextureByPlistFile(kButtons, kShared);
+    manager->addTextureByPlistFile(kPieces, kShared);
+    ASSERT_NE(frames->getSpriteFrameByName("piece.png"), nullptr);
+    const engine::RefPtr<engine::Texture2D> shared = frames->getSpriteFrameByName("piece.png")->getTexture();
+
+    manager->removeTextureByPlistFile(kButtons, kShared);
+    EXPECT_EQ(frames->getSpriteFrameByName("button.png"), nullptr);
+    EXPECT_EQ(engine::TextureCache::getInstance()->getTextureForKey(kShared), shared.get());
+
+    manager->addTextureByPlistFile(kButtons, kShared);
+    ASSERT_NE(frames->getSpriteFrameByName("button.png"), nullptr);
+    EXPECT_EQ(frames->getSpriteFrameByName("button.png")->getTexture(), shared.get()) << "one copy";
+
+    manager->removeTextureByPlistFile(kButtons, kShared);
+    manager->removeTextureByPlistFile(kPieces, kShared);
+    EXPECT_EQ(engine::TextureCache::getInstance()->getTextureForKey(kShared), nullptr)
+        << "the last one lets it go";
+}
+
+// The menu's two sheets as the game registers them, each under its own image name, in the pack's
+// one page.
+TEST(RHTextureManagerPackTest, TheButtonsSheetLetGoKeepsThePageThePiecesSheetDrawsFrom) {
+    engine::testing::Harness harness;
+    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
+    RHTextureManager* manager = RHTextureManager::getInstance();
+    manager->addTextureByPlistFile("res/common_btns.plist", "res/common_btns.png");
+    manager->addTextureByPlistFile("res/stackora.plist", "res/stackora.png");
+    ASSERT_NE(frames->getSpriteFrameByName("block_blue.png"), nullptr);
+    const engine::RefPtr<engine::Texture2D> page =
+        frames->getSpriteFrameByName("block_blue.png")->getTexture();
+    ASSERT_EQ(frames->getSpriteFrameByName("btn_long_nor.png")->getTexture(), page.get());
+
+    manager->removeTextureByPlistFile("res/common_btns.plist", "res/common_btns.png");
+    EXPECT_EQ(engine::TextureCache::getInstance()->getTextureForKey("res/stackora.png"), page.get());
+    manager->addTextureByPlistFile("res/common_btns.plist", "res/common_btns.png");
+    ASSERT_NE(frames->getSpriteFrameByName("btn_long_nor.png"), nullptr);
+    EXPECT_EQ(frames->getSpriteFrameByName("btn_long_nor.png")->getTexture(), page.get())
+        << "one copy of the page";
+    releaseGameSingletons();
 }
 
 TEST_F(RHTextureManagerTest, HeldImagesStayLoadedWhileTheirHolderLivesAndShareWithOtherOwners) {

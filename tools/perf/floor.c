@@ -1,16 +1,19 @@
 // The floor the game is measured against: an SDL2 window with a GL 2.1 context that clears the whole
 // window in a new colour and swaps, about 60 times a second, for the given seconds (0: one frame).
-// The window is shown with its first frame.
+// The window is 450x800 unless a width and height follow; it is shown with its first frame.
 #include <GL/gl.h>
 #include <SDL2/SDL.h>
 #include <stdlib.h>
 
 int main(int argc, char** argv) {
     const double seconds = argc > 1 ? atof(argv[1]) : 0;
+    const int width = argc > 3 ? atoi(argv[2]) : 450;
+    const int height = argc > 3 ? atoi(argv[3]) : 800;
     SDL_Init(SDL_INIT_VIDEO);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
-    SDL_Window* window = SDL_CreateWindow("floor", 0, 0, 450, 800, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    SDL_Window* window =
+        SDL_CreateWindow("floor", 0, 0, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     SDL_GLContext context = SDL_GL_CreateContext(window);
     const Uint32 end = SDL_GetTicks() + (Uint32)(seconds * 1000);
     int frame = 0;

@@ -1,15 +1,21 @@
 #!/bin/bash
 # The game's cost beside the bare GL floor (floor.c), in one run under one private Xvfb:
-#   tools/perf/measure.sh [build dir] [runs]        (defaults: build, 5)
+#   tools/perf/measure.sh [build dir] [runs] [window]   (defaults: build, 5, 450x800)
 # Prints a table: first real frame after exec, CPU per presented frame in the menu, CPU in a game
 # without input and in active play (a key every 0.1 s), RSS in a game with and without the Java side,
 # and the frame benchmark's draw calls and allocations; and the RSS of least.c, the least any game on
 # the game's libraries with its sheet and font can hold. CPU is % of one core over 10 s; frames are
-# counted when swapped or copied to the window. Needs xvfb, xdotool, gcc, libsdl2-dev, libgl-dev.
+# counted when swapped or copied to the window. The game and the floor open windows of the same size;
+# Play is clicked where it lies on a picture of the design's shape. Needs xvfb, xdotool, gcc,
+# libsdl2-dev, libgl-dev.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:-$here/../../build}" && pwd)
 runs=${2:-5}
+window=${3:-450x800}
+[[ $window =~ ^([0-9]+)x([0-9]+)$ ]] || { echo "window size WxH expected, got '$window'" >&2; exit 1; }
+width=${BASH_REMATCH[1]} height=${BASH_REMATCH[2]}
+screen="$((width > 1280 ? width : 1280))x$((height > 1024 ? height : 1024))"
 bin=$build/brickvale
 [[ -x $bin ]] || { echo "no brickvale executable in $build" >&2; exit 1; }
 work=$(mktemp -d)
@@ -21,7 +27,7 @@ gcc -O2 -shared -fPIC -o "$work/probe.so" "$here/present_probe.c" $(sdl2-config 
 for _ in $(seq 20); do
     disp=:$((300 + RANDOM % 400))
     [[ -e /tmp/.X11-unix/X${disp#:} ]] && continue
-    Xvfb "$disp" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 & xpid=$!
+    Xvfb "$disp" -screen 0 "${screen}x24" -nolisten tcp >/dev/null 2>&1 & xpid=$!
     sleep 1
     kill -0 $xpid 2>/dev/null && break
 done
@@ -57,7 +63,7 @@ busy() {
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {if (b <= 0 || a == "nan") print "nan"; else printf "%.2f\n", a/b}'; }
 game() {  # starts the game in the background with the probe; sets gp and win
     local count=$1; shift
-    (cd "$build" && PRESENT_PROBE_COUNT=$count LD_PRELOAD=$work/probe.so exec "$bin" --window 450x800 "$@" >/dev/null 2>&1) &
+    (cd "$build" && PRESENT_PROBE_COUNT=$count LD_PRELOAD=$work/probe.so exec "$bin" --window "$window" "$@" >/dev/null 2>&1) &
     gp=$!
     win=
     for _ in $(seq 100); do
@@ -68,13 +74,13 @@ game() {  # starts the game in the background with the probe; sets gp and win
     [[ -n $win ]] || { echo "the game opened no window" >&2; exit 1; }
     xdotool windowmove "$win" 0 0
 }
-play() { xdotool mousemove --window "$win" 225 416 click 1; }
+play() { xdotool mousemove --window "$win" $((width / 2)) $((height * 52 / 100)) click 1; }
 
 # First frames, floor and game interleaved.
 for _ in $(seq "$runs"); do
-    PRESENT_PROBE_FIRST=$work/floor.first LD_PRELOAD=$work/probe.so "$work/floor" 0 >/dev/null 2>&1
+    PRESENT_PROBE_FIRST=$work/floor.first LD_PRELOAD=$work/probe.so "$work/floor" 0 "$width" "$height" >/dev/null 2>&1
     (cd "$build" && PRESENT_PROBE_FIRST=$work/game.first LD_PRELOAD=$work/probe.so timeout 60 "$bin" \
-        --window 450x800 --data-dir "$(player)" --frames 2 >/dev/null 2>&1)
+        --window "$window" --data-dir "$(player)" --frames 2 >/dev/null 2>&1)
 done
 floor_first=$(awk '{print $1}' "$work/floor.first" | median)
 game_first=$(awk '{print $1}' "$work/game.first" | median)
@@ -82,7 +88,7 @@ game_colours=$(awk '{print $2}' "$work/game.first" | median)
 game_empty=$(awk '{print $3}' "$work/game.first" | median)
 
 # The floor presenting about 60 frames a second.
-LD_PRELOAD=$work/probe.so PRESENT_PROBE_COUNT=$work/floor.count "$work/floor" 15 >/dev/null 2>&1 &
+LD_PRELOAD=$work/probe.so PRESENT_PROBE_COUNT=$work/floor.count "$work/floor" 15 "$width" "$height" >/dev/null 2>&1 &
 fp=$!
 sleep 3
 floor_rss=$(rss_mb $fp)

@@ -56,4 +56,13 @@ inline PixelRect letterbox(const Size& shape, int surfaceWidth, int surfaceHeigh
     return PixelRect{(surfaceWidth - width) / 2, (surfaceHeight - height) / 2, width, height};
 }
 
+// The part of a desktop window a design of `shape` is fitted to: all of it when the window is at least
+// as tall for its width as the design (the width fills, a taller window shows more of the design's
+// height), else the design's own shape at the window's full height, centred, with bars beside it. A
+// window wider than the design by less than a pixel counts as of its shape. No shape: all of it.
+inline PixelRect notWiderThan(const Size& shape, int surfaceWidth, int surfaceHeight) {
+    const PixelRect fitted = letterbox(shape, surfaceWidth, surfaceHeight);
+    return fitted.width < surfaceWidth ? fitted : PixelRect{0, 0, surfaceWidth, surfaceHeight};
+}
+
 }  // namespace engine

@@ -156,6 +156,7 @@ void Director::mainLoop(float dt) {
     }
     _actionManager->update(dt);
     _scheduler->update(dt);
+    _eventDispatcher->cancelCoveredTouch();
     drawScene();
     ++_totalFrames;
     AutoreleasePool::getInstance().drain();

@@ -6,13 +6,14 @@
 namespace engine {
 
 // How much of the log reaches stderr: Error lets none of it through (the program still reports its own
-// failures), Info the debug log, Debug also the details of start-up.
+// failures), Info the notices, Debug also the details.
 enum class LogLevel { Error, Info, Debug };
 
-// The debug log: one printf-style line per call, written to stderr from Info up and to the sink if one
-// is set.
+// The debug log takes every line, one printf-style line per call, and hands it to the sink if one is
+// set; stderr gets it from the line's level up.
+// A notice for whoever runs the program (no sound device, a file that cannot be read): Info.
 void log(const char* format, ...) __attribute__((format(printf, 1, 2)));
-// A detail for whoever chases a problem: written to stderr only at Debug.
+// A detail for whoever chases a problem (start-up's choices, the game's own diagnostic lines): Debug.
 void logDebug(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 void setLogLevel(LogLevel level);

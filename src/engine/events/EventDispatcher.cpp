@@ -1,6 +1,7 @@
 #include "engine/events/EventDispatcher.h"
 
 #include <algorithm>
+#include <iterator>
 #include <unordered_map>
 
 #include "engine/app/Director.h"
@@ -40,6 +41,7 @@ void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* list
         return;
     }
     listener->_registered = true;
+    listener->_registration = ++_registrations;
     listener->_node = node;
     _listeners.emplace_back(listener);
 }
@@ -130,6 +132,7 @@ void EventDispatcher::touchBegan(const Vec2& location) {
     }
     _touch = Touch::create(_nextTouchId++, location);
     _claimants.clear();
+    _registrationsSeenByTouch = _registrations;
     ++_dispatching;
     Event event(Event::Type::TOUCH);
     for (const auto& entry : listenersInOrder(int(EventListener::Type::TOUCH_ONE_BY_ONE), true)) {
@@ -174,6 +177,7 @@ void EventDispatcher::touchCancelled() {
 }
 
 void EventDispatcher::finishTouch(Phase phase, const Vec2& location) {
+    cancelCoveredTouch();
     if (!_touch) {
         return;
     }
@@ -186,6 +190,51 @@ void EventDispatcher::finishTouch(Phase phase, const Vec2& location) {
         _touch.reset();
         _claimants.clear();
     }
+    deliver(phase, claimants, touch.get());
+}
+
+void EventDispatcher::cancelCoveredTouch() {
+    Scene* scene = Director::getInstance()->getRunningScene();
+    if (!_touch || _claimants.empty() || _registrationsSeenByTouch == _registrations || scene == nullptr) {
+        return;
+    }
+    const unsigned seen = _registrationsSeenByTouch;
+    _registrationsSeenByTouch = _registrations;
+    std::unordered_map<const Node*, size_t> order;
+    numberInDrawOrder(scene, order);
+    // The front-most newcomer that would take a touch for itself.
+    bool covered = false;
+    size_t front = 0;
+    for (const auto& listener : _listeners) {
+        const Node* node = listener->_node;
+        if (!listener->_registered || listener->_registration <= seen || !listener->_enabled ||
+            listener->_type != EventListener::Type::TOUCH_ONE_BY_ONE ||
+            !static_cast<const EventListenerTouchOneByOne*>(listener.get())->isSwallowTouches() ||
+            order.count(node) == 0 || !node->isRunning() || !node->isVisibleAlongAncestors()) {
+            continue;
+        }
+        front = covered ? std::max(front, order.at(node)) : order.at(node);
+        covered = true;
+    }
+    if (!covered) {
+        return;
+    }
+    std::vector<RefPtr<EventListenerTouchOneByOne>> behind;
+    const auto isBehind = [&](const RefPtr<EventListenerTouchOneByOne>& claimant) {
+        const auto place = order.find(claimant->_node);
+        return place != order.end() && place->second < front;
+    };
+    std::copy_if(_claimants.begin(), _claimants.end(), std::back_inserter(behind), isBehind);
+    _claimants.erase(std::remove_if(_claimants.begin(), _claimants.end(), isBehind), _claimants.end());
+    deliver(Phase::CANCELLED, behind, _touch.get());
+}
+
+void EventDispatcher::deliver(Phase phase, const std::vector<RefPtr<EventListenerTouchOneByOne>>& claimants,
+                              Touch* touch) {
+    if (claimants.empty()) {
+        return;
+    }
+    RefPtr<Touch> keep(touch);
     ++_dispatching;
     Event event(Event::Type::TOUCH);
     for (const auto& listener : claimants) {
@@ -199,7 +248,7 @@ void EventDispatcher::finishTouch(Phase phase, const Vec2& location) {
                               : phase == Phase::ENDED ? listener->onTouchEnded
                                                       : listener->onTouchCancelled;
         if (handler) {
-            handler(touch.get(), &event);
+            handler(touch, &event);
         }
         if (event.isStopped() || listener->isSwallowTouches()) {
             break;

@@ -39,6 +39,12 @@ public:
     void touchEnded(const Vec2& location);
     void touchCancelled();
 
+    // A claimant of the finger that a swallowing listener registered since the finger went down now
+    // lies behind (a panel opened over a held button) hears the touch cancelled and no more of it:
+    // what it would act on has changed. Runs before the touch's next phase; the director also runs it
+    // after each frame's actions and timers, so the claimant lets go in the frame of the change.
+    void cancelCoveredTouch();
+
     void keyPressed(KeyCode key);
     void keyReleased(KeyCode key);
 
@@ -55,6 +61,7 @@ private:
     // Listeners of one type in delivery order, each holding a share for the dispatch.
     std::vector<RefPtr<EventListener>> listenersInOrder(int type, bool touchable) const;
     void finishTouch(Phase phase, const Vec2& location);
+    void deliver(Phase phase, const std::vector<RefPtr<EventListenerTouchOneByOne>>& claimants, Touch* touch);
     bool admits(const InputEvent& input) const { return !_inputFilter || _inputFilter(input); }
     void dispatchKey(KeyCode key, bool pressed);
     void compact();
@@ -62,6 +69,9 @@ private:
     std::vector<RefPtr<EventListener>> _listeners;  // in order of registration
     std::vector<RefPtr<EventListenerTouchOneByOne>> _claimants;
     RefPtr<Touch> _touch;
+    unsigned _registrations = 0;
+    // Listeners registered after this many are newcomers the held touch's claimants may lie behind.
+    unsigned _registrationsSeenByTouch = 0;
     int _nextTouchId = 0;
     int _dispatching = 0;
     InputFilter _inputFilter;

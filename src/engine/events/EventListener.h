@@ -25,6 +25,7 @@ private:
     Type _type;
     bool _enabled = true;
     bool _registered = false;
+    unsigned _registration = 0;  // its place in the order of registration
     Node* _node = nullptr;
 };
 

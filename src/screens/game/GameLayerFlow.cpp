@@ -95,8 +95,7 @@ void GameLayer::checkGameHelp(float) {
 
 void GameLayer::onPause(engine::Ref*) {
     RHSoundEngine::getInstance()->playEffect(kButtonSound);
-    // A press held through the end of the fill lands on a lost game: there is nothing to pause.
-    if (isPaused || isFinished()) {
+    if (isPaused) {
         return;
     }
     PausePanel* panel = PausePanel::create();
@@ -112,7 +111,7 @@ void GameLayer::onPause(engine::Ref*) {
 
 void GameLayer::onHelp(engine::Ref*) {
     RHSoundEngine::getInstance()->playEffect(kButtonSound);
-    if (isPaused || isFinished()) {
+    if (isPaused) {
         return;
     }
     HelpPanel* help = HelpPanel::create();

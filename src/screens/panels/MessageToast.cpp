@@ -27,8 +27,8 @@ void MessageToast::setData(const std::string& text, float duration) {
     if (measured.width > maxWidth) {
         label->setDimensions(maxWidth, 0);
     }
-    engine::log("Toast msg ---> %s  =========size:(%.2f, %.2f)", text.c_str(), measured.width,
-                measured.height);
+    engine::logDebug("Toast msg ---> %s  =========size:(%.2f, %.2f)", text.c_str(), measured.width,
+                     measured.height);
     label->setPosition(0, 0);
     addChild(label);
     _duration = duration;

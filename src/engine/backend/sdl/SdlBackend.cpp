@@ -63,7 +63,7 @@ bool SdlBackend::openView(const std::string& name) {
         window_.reset();
         return false;
     }
-    frameWidth_ = window_->pixelWidth();
+    frameWidth_ = frameWidthFor(window_->width(), window_->height(), window_->pixelWidth());
     frameHeight_ = window_->pixelHeight();
     std::string error;
     if (config_.fullscreen && !setFullscreen(true, error)) {
@@ -74,8 +74,15 @@ bool SdlBackend::openView(const std::string& name) {
     return true;
 }
 
+int SdlBackend::frameWidthFor(int windowWidth, int windowHeight, int pixelWidth) const {
+    // Judged in screen coordinates, as a headless run of the same window size judges it, so that both
+    // lay the design out alike whatever the screen's density.
+    const PixelRect part = notWiderThan(config_.designShape, windowWidth, windowHeight);
+    return windowWidth > 0 ? int(std::lround(double(part.width) * pixelWidth / windowWidth)) : pixelWidth;
+}
+
 int SdlBackend::getFrameWidth() const {
-    return window_ ? frameWidth_ : config_.width;
+    return window_ ? frameWidth_ : frameWidthFor(config_.width, config_.height, config_.width);
 }
 
 int SdlBackend::getFrameHeight() const {

@@ -22,6 +22,9 @@ struct SdlBackendConfig {
     std::string iconFile;  // see WindowConfig
     int width = 450;       // window size in screen coordinates
     int height = 800;
+    // A window that opens wider than this shape shows it whole, between bars (notWiderThan); empty:
+    // the width fills whatever the shape.
+    Size designShape;
     bool hidden = false;
     bool fullscreen = false;
     ContextBits bits;
@@ -30,8 +33,9 @@ struct SdlBackendConfig {
 
 // The desktop (and phone) backend: an SDL window with a GL renderer, SDL's input as the one finger
 // and the game's keys, and the window's life as the application's background and foreground. The
-// window may be resized or go fullscreen: the frame keeps the shape and size it opened with and is
-// shown letterboxed, scaled to fit. Game controllers are looked for once the first frame is shown.
+// frame is the part of the window the design takes when it opens; the window may be resized or go
+// fullscreen: the frame keeps that shape and size and is shown letterboxed, scaled to fit. Game
+// controllers are looked for once the first frame is shown.
 class SdlBackend : public Backend {
 public:
     explicit SdlBackend(const SdlBackendConfig& config);
@@ -39,7 +43,7 @@ public:
 
     // False when no window or GL context could be made; getFailure() tells which.
     bool openView(const std::string& name) override;
-    // The drawable's size in pixels when the window opened.
+    // In pixels: the part of the drawable the design took when the window opened.
     int getFrameWidth() const override;
     int getFrameHeight() const override;
     // While the director's loop is stopped this waits for the next event instead of returning at once,
@@ -84,6 +88,8 @@ private:
     static bool isContentsLost(const SDL_Event& event);
     // Places the frame in the window as it is now, for the renderer and for the pointer.
     void fitPicture(const Size& design);
+    // The frame's width in pixels for a window of this size.
+    int frameWidthFor(int windowWidth, int windowHeight, int pixelWidth) const;
     void dispatchKey(const KeyPress& key, Director& director);
     void enterBackground();
     void enterForeground();
