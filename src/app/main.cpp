@@ -10,11 +10,11 @@
 #include "app/HeapSettings.h"
 #include "app/Launch.h"
 #include "app/Options.h"
+#include "app/StopSignals.h"
 #include "app/session/Session.h"
 #include "engine/app/Director.h"
 #include "engine/app/Scheduler.h"
 #include "engine/audio/AudioEngine.h"
-#include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
@@ -116,6 +116,9 @@ int main(int argc, char** argv) {
     }
 #endif
     engine::setLogLevel(options.logLevel);
+    if (options.headless) {
+        app::catchStopSignals();
+    }
     const app::AssetPackSearch pack = app::findAssetPack(app::assetPackCandidates(executableDir()));
     if (pack.pack.empty()) {
         return fail(pack.error);
@@ -146,12 +149,14 @@ int main(int argc, char** argv) {
     AppDelegate::prepareFirstScreen();
     std::unique_ptr<engine::Backend> platform;
     if (options.headless) {
-        platform = std::make_unique<engine::HeadlessBackend>(options.windowWidth, options.windowHeight);
+        platform = std::make_unique<app::HeadlessProgramBackend>(options.windowWidth, options.windowHeight);
     } else {
         engine::sdl::SdlBackendConfig config;
         config.width = options.windowWidth;
         config.height = options.windowHeight;
         config.fullscreen = options.fullscreen;
+        // A recording's window may come from a larger screen, or be made up.
+        config.withinScreen = session && session->isReplay();
         config.bits = AppDelegate::glContextAttrs();
         if (const std::string cache = engine::FileUtils::getInstance()->getCachePath(); !cache.empty()) {
             config.programFolder = cache + "programs";

@@ -47,6 +47,7 @@ bool SdlBackend::openView(const std::string& name) {
     windowConfig.title = name;
     windowConfig.width = config_.width;
     windowConfig.height = config_.height;
+    windowConfig.withinScreen = config_.withinScreen;
     // Shown with its first frame, never empty.
     windowConfig.hidden = true;
     windowConfig.bits = config_.bits;
