@@ -20,6 +20,11 @@ struct AssetPackSearch {
 // The first of `candidates` that is a directory holding the files the game cannot start without.
 AssetPackSearch findAssetPack(const std::vector<std::string>& candidates);
 
+// The About page the package ships, relative to the executable's directory as the asset pack is: in the
+// install tree (<prefix>/share/doc/brickvale), else beside the executable in a build tree. Empty when
+// neither holds it.
+std::string findAboutPage(const std::string& executableDir);
+
 // Hands the options to the engine: search paths, the writable directory, the language. Returns ""
 // or what went wrong.
 std::string applyOptions(const Options& options, const std::vector<std::string>& searchPaths);

@@ -53,9 +53,9 @@ public:
 
 // The VM starts on a thread of its own while the window opens; the main thread attaches when it first
 // calls Java.
-std::future<bool> startJavaVMAside(const std::string& classpath) {
-    return std::async(std::launch::async, [classpath] {
-        const bool started = JavaSide::start(classpath);
+std::future<bool> startJavaVMAside(const std::string& classpath, const std::string& aboutPage) {
+    return std::async(std::launch::async, [classpath, aboutPage] {
+        const bool started = JavaSide::start(classpath, aboutPage);
         if (JavaVM* vm = engine::jni::getJavaVM()) {
             vm->DetachCurrentThread();
         }
@@ -119,7 +119,8 @@ int main(int argc, char** argv) {
     if (options.headless) {
         app::catchStopSignals();
     }
-    const app::AssetPackSearch pack = app::findAssetPack(app::assetPackCandidates(executableDir()));
+    const std::string programDir = executableDir();
+    const app::AssetPackSearch pack = app::findAssetPack(app::assetPackCandidates(programDir));
     if (pack.pack.empty()) {
         return fail(pack.error);
     }
@@ -140,7 +141,7 @@ int main(int argc, char** argv) {
 #if BRICKVALE_WITH_JAVA
     std::future<bool> javaStart;
     if (!options.javaClasspath.empty() && !(session && session->isReplay())) {
-        javaStart = startJavaVMAside(options.javaClasspath);
+        javaStart = startJavaVMAside(options.javaClasspath, app::findAboutPage(programDir));
     }
 #endif
     engine::Director* director = engine::Director::getInstance();

@@ -14,16 +14,23 @@
 
 namespace {
 
+// The VM as the program starts it from a build tree: the Java side's classes, and the About page the
+// program finds beside itself.
+bool startShippedJavaVM() {
+    return startTestJavaVM(BRICKVALE_JAVA_CLASSPATH, {"-Dshelfkit.aboutPage=" BRICKVALE_ABOUT_PAGE});
+}
+
 // The desktop Java side with the properties it ships with, found on its class path: a desktop player
-// sees the splash, the optional buttons and a revive offer.
+// sees the splash, the About button and a revive offer, and no button for a store a desktop does not
+// have.
 TEST(ShippedJavaSideTest, OffersWhatADesktopPlayerShouldSee) {
-    ASSERT_TRUE(startTestJavaVM(BRICKVALE_JAVA_CLASSPATH));
+    ASSERT_TRUE(startShippedJavaVM());
     ASSERT_TRUE(JavaSide::start(BRICKVALE_JAVA_CLASSPATH));
     EXPECT_TRUE(PlatformHandler::isShowSplashScene());
     EXPECT_FALSE(PlatformHandler::getGameAgeStr().empty());
     EXPECT_TRUE(PlatformHandler::isShowAboutBtn());
-    EXPECT_TRUE(PlatformHandler::isShowMoreGameBtn());
-    EXPECT_TRUE(PlatformHandler::isShowRateGameBtn());
+    EXPECT_FALSE(PlatformHandler::isShowMoreGameBtn());
+    EXPECT_FALSE(PlatformHandler::isShowRateGameBtn());
 
     JavaSide::pump();
     RHAdManager* ads = RHAdManager::getInstance();
@@ -87,7 +94,7 @@ std::string whyTheArchiveIsNotMapped(const std::string& archive) {
 // The archive of the JDK classes the Java side uses is built beside its classes and mapped in place of
 // the JDK's default one, which takes twice the memory.
 TEST(ShippedJavaSideTest, TheVmMapsTheClassArchiveBuiltBesideTheClasses) {
-    ASSERT_TRUE(startTestJavaVM(BRICKVALE_JAVA_CLASSPATH));
+    ASSERT_TRUE(startShippedJavaVM());
     const std::string maps = processMaps();
     const std::string archive = BRICKVALE_JAVA_CLASSPATH "/shared-classes.jsa";
     EXPECT_NE(maps.find(archive), std::string::npos) << whyTheArchiveIsNotMapped(archive);

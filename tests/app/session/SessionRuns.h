@@ -64,7 +64,7 @@ protected:
     Outcome run(const std::vector<std::string>& args, const std::string& shellFirst = "") {
         std::string command = "cd '" + dir_.path() + "' && " + shellFirst + " HOME='" + path("home") +
                               "' XDG_DATA_HOME='" + path("xdg") + "' TMPDIR='" + path("tmp") + "' '" +
-                              BRICKVALE_PROGRAM + "'";
+                              program_ + "'";
         for (const std::string& arg : args) {
             command += " '" + arg + "'";
         }
@@ -109,7 +109,7 @@ protected:
             return Outcome();
         }
         std::string command = "cd '" + dir_.path() + "' && HOME='" + path("home") + "' XDG_DATA_HOME='" +
-                              path("xdg") + "' TMPDIR='" + path("tmp") + "' exec '" + BRICKVALE_PROGRAM +
+                              path("xdg") + "' TMPDIR='" + path("tmp") + "' exec '" + program_ +
                               "' --headless --verbose --replay '" + path(recording) + "'";
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
@@ -221,6 +221,7 @@ protected:
     }
 
     engine::testing::TemporaryDir dir_{"session"};
+    std::string program_ = BRICKVALE_PROGRAM;  // what run() starts
 };
 
 // "session: games G, pieces P, rows R, best B, board H" into its numbers.
