@@ -60,7 +60,8 @@ std::string vmProperty(const char* name) {
     jmethodID get = env->GetStaticMethodID(system, "getProperty", "(Ljava/lang/String;)Ljava/lang/String;");
     jstring key = env->NewStringUTF(name);
     auto value = static_cast<jstring>(env->CallStaticObjectMethod(system, get, key));
-    std::string text = engine::jni::toUtf8(env, value);
+    std::string text =
+        engine::jni::clearPendingException(env, "getProperty") ? "" : engine::jni::toUtf8(env, value);
     env->DeleteLocalRef(value);
     env->DeleteLocalRef(key);
     env->DeleteLocalRef(system);
