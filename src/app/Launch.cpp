@@ -66,6 +66,21 @@ AssetPackSearch findAssetPack(const std::vector<std::string>& candidates) {
     return search;
 }
 
+std::string findAboutPage(const std::string& executableDir) {
+    if (executableDir.empty()) {
+        return "";
+    }
+    const fs::path dir(executableDir);
+    for (const fs::path& candidate :
+         {dir / ".." / "share" / "doc" / "brickvale" / "about.html", dir / "packaging" / "about.html"}) {
+        std::error_code error;
+        if (fs::is_regular_file(candidate, error)) {
+            return candidate.lexically_normal().string();
+        }
+    }
+    return "";
+}
+
 std::string applyOptions(const Options& options, const std::vector<std::string>& searchPaths) {
     engine::FileUtils* files = engine::FileUtils::getInstance();
     if (!searchPaths.empty()) {
@@ -82,6 +97,10 @@ std::string applyOptions(const Options& options, const std::vector<std::string>&
         engine::Device::setLanguageCode(options.language);
     }
     return "";
+}
+
+engine::PixelRect gameFrame(int windowWidth, int windowHeight) {
+    return engine::notWiderThan(AppDelegate::designResolutionSize, windowWidth, windowHeight);
 }
 
 engine::sdl::SdlBackendConfig windowConfig(const Options& options) {

@@ -12,8 +12,6 @@ namespace app {
 
 namespace {
 
-// Larger than any screen, small enough that width * height * 4 bytes cannot overflow an int.
-constexpr long kMaxWindowSide = 16384;
 constexpr long kMaxFrames = 100000000;
 
 bool parsePositive(const std::string& text, long max, long& out) {
@@ -100,7 +98,9 @@ public:
         value("--record", options.recordPath, "FILE", "write a recording of the run to FILE");
         value("--replay", options.replayPath, "FILE",
               "play the recording FILE back; headless, it ends where the recording ends");
-        flag("--autoplay", options.autoplay, "the built-in player plays, a new game after each game over");
+        flag("--autoplay", options.autoplay,
+             "the built-in player plays, a new game after each game over (on a temporary data folder "
+             "unless --data-dir is given)");
         flag("--version", options.version, "print the version and exit");
         flag("-h,--help", options.help, "show this text");
     }

@@ -9,6 +9,10 @@
 
 namespace app {
 
+// The largest window side --window takes: larger than any screen, small enough that width * height * 4
+// bytes cannot overflow an int.
+inline constexpr int kMaxWindowSide = 16384;
+
 // What the command line asks of one run of the program.
 struct Options {
     int windowWidth = 450;  // device pixels

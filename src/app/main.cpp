@@ -10,12 +10,11 @@
 #include "app/HeapSettings.h"
 #include "app/Launch.h"
 #include "app/Options.h"
+#include "app/StopSignals.h"
 #include "app/session/Session.h"
-#include "engine/app/DesignFit.h"
 #include "engine/app/Director.h"
 #include "engine/app/Scheduler.h"
 #include "engine/audio/AudioEngine.h"
-#include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/backend/sdl/DesktopIdentity.h"
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/base/Log.h"
@@ -54,9 +53,9 @@ public:
 
 // The VM starts on a thread of its own while the window opens; the main thread attaches when it first
 // calls Java.
-std::future<bool> startJavaVMAside(const std::string& classpath) {
-    return std::async(std::launch::async, [classpath] {
-        const bool started = JavaSide::start(classpath);
+std::future<bool> startJavaVMAside(const std::string& classpath, const std::string& aboutPage) {
+    return std::async(std::launch::async, [classpath, aboutPage] {
+        const bool started = JavaSide::start(classpath, aboutPage);
         if (JavaVM* vm = engine::jni::getJavaVM()) {
             vm->DetachCurrentThread();
         }
@@ -117,7 +116,11 @@ int main(int argc, char** argv) {
     }
 #endif
     engine::setLogLevel(options.logLevel);
-    const app::AssetPackSearch pack = app::findAssetPack(app::assetPackCandidates(executableDir()));
+    if (options.headless) {
+        app::catchStopSignals();
+    }
+    const std::string programDir = executableDir();
+    const app::AssetPackSearch pack = app::findAssetPack(app::assetPackCandidates(programDir));
     if (pack.pack.empty()) {
         return fail(pack.error);
     }
@@ -140,7 +143,7 @@ int main(int argc, char** argv) {
 #if BRICKVALE_WITH_JAVA
     std::future<bool> javaStart;
     if (!options.javaClasspath.empty() && !(session && session->isReplay())) {
-        javaStart = startJavaVMAside(options.javaClasspath);
+        javaStart = startJavaVMAside(options.javaClasspath, app::findAboutPage(programDir));
     }
 #endif
     engine::Director* director = engine::Director::getInstance();
@@ -150,11 +153,13 @@ int main(int argc, char** argv) {
     std::unique_ptr<engine::Backend> platform;
     if (options.headless) {
         // The window a headless run stands for, laid out as that window would be.
-        const engine::PixelRect frame = engine::notWiderThan(AppDelegate::designResolutionSize,
-                                                             options.windowWidth, options.windowHeight);
-        platform = std::make_unique<engine::HeadlessBackend>(frame.width, frame.height);
+        const engine::PixelRect frame = app::gameFrame(options.windowWidth, options.windowHeight);
+        platform = std::make_unique<app::HeadlessProgramBackend>(frame.width, frame.height);
     } else {
-        auto backend = std::make_unique<engine::sdl::SdlBackend>(app::windowConfig(options));
+        engine::sdl::SdlBackendConfig config = app::windowConfig(options);
+        // A recording's window may come from a larger screen, or be made up.
+        config.withinScreen = session && session->isReplay();
+        auto backend = std::make_unique<engine::sdl::SdlBackend>(config);
         if (!backend->openView(AppDelegate::kViewName)) {
             const std::string message =
                 app::windowFailureMessage(backend->getFailure(), backend->getFailureDetail(), argv[0]);

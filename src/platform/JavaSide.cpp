@@ -36,11 +36,14 @@ void bindExit() {
 
 }  // namespace
 
-bool JavaSide::start(const std::string& classpath) {
+bool JavaSide::start(const std::string& classpath, const std::string& aboutPage) {
     engine::jni::JavaVMOptions options;
     options.classpath = classpath;
     if (engine::getLogLevel() == engine::LogLevel::Error) {
         options.extra.push_back("-Dshelfkit.quiet=true");  // the Java side's own lines keep to the level
+    }
+    if (!aboutPage.empty()) {
+        options.extra.push_back("-Dshelfkit.aboutPage=" + aboutPage);
     }
     if (!engine::jni::startJavaVM(options)) {
         return false;

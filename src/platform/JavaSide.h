@@ -8,8 +8,8 @@ class JavaSide {
 public:
     // Starts the VM on `classpath` and binds the three callbacks to the Java class, and its exitGame()
     // when it has one; false when no VM could start. A missing class is no failure: every platform call then
-    // answers its default.
-    static bool start(const std::string& classpath);
+    // answers its default. `aboutPage` is the file the desktop Java side's About opens; empty: none.
+    static bool start(const std::string& classpath, const std::string& aboutPage = "");
     // Binds the callbacks of the Java class to the game's natives; false without a VM or the class.
     static bool bindNatives();
     // The Java side queues its callbacks; each call lets it deliver the due ones on this thread, which

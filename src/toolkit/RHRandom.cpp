@@ -1,16 +1,19 @@
 #include "toolkit/RHRandom.h"
 
 #include <ctime>
-#include <optional>
 
 #include "engine/base/Log.h"
 
 namespace {
 
+enum class Reseeding { FROM_CLOCK, FIXED, DRAWN };
+
 struct State {
     RHRandom::Engine engine;
     uint32_t seed = RHRandom::Engine::default_seed;
-    std::optional<uint32_t> fixed;
+    Reseeding reseeding = Reseeding::FROM_CLOCK;
+    uint32_t nextSeed = 0;        // what the next reseeding takes, unless it takes the clock
+    RHRandom::Engine drawnSeeds;  // where each drawn seed after the first comes from
 };
 
 State& state() {
@@ -21,16 +24,36 @@ State& state() {
 }  // namespace
 
 void RHRandom::fixSeed(uint32_t value) {
-    state().fixed = value;
+    state().reseeding = Reseeding::FIXED;
+    state().nextSeed = value;
     seed(value);
 }
 
 bool RHRandom::hasFixedSeed() {
-    return state().fixed.has_value();
+    return state().reseeding == Reseeding::FIXED;
+}
+
+void RHRandom::drawSeedsFrom(uint32_t first) {
+    state().reseeding = Reseeding::DRAWN;
+    state().nextSeed = first;
+    state().drawnSeeds.seed(first);
+    seed(first);
 }
 
 void RHRandom::reseed() {
-    seed(state().fixed ? *state().fixed : static_cast<uint32_t>(std::time(nullptr)));
+    State& s = state();
+    switch (s.reseeding) {
+        case Reseeding::FROM_CLOCK:
+            seed(static_cast<uint32_t>(std::time(nullptr)));
+            break;
+        case Reseeding::FIXED:
+            seed(s.nextSeed);
+            break;
+        case Reseeding::DRAWN:
+            seed(s.nextSeed);
+            s.nextSeed = static_cast<uint32_t>(s.drawnSeeds());
+            break;
+    }
 }
 
 void RHRandom::seed(uint32_t value) {

@@ -5,8 +5,9 @@
 
 // The one source of the game's random choices: the piece generator's bag and colours draw from it, and
 // nothing else in the game keeps a generator of its own. A seed fixed for the run (given on the command
-// line, or read from a recording) holds at every reseeding; otherwise each reseeding takes the clock.
-// Every seed taken is written to the log, so any game can be run again with it.
+// line) holds at every reseeding; a run that is to be told again draws each reseeding's seed from a
+// sequence of its own start; otherwise each reseeding takes the clock. Every seed taken is written to
+// the log, so any game can be run again with it.
 class RHRandom {
 public:
     using Engine = std::mt19937;
@@ -18,7 +19,12 @@ public:
     // From now on every reseeding takes `seed`; the generator starts from it at once.
     static void fixSeed(uint32_t seed);
     static bool hasFixedSeed();
-    // Starts the sequence again from the fixed seed, or from the clock in seconds when none is fixed.
+    // From now on the first reseeding takes `first` and each later one the next seed drawn from a
+    // sequence started from `first`, so the same start gives the same seeds in the same order; the
+    // generator starts from `first` at once.
+    static void drawSeedsFrom(uint32_t first);
+    // Starts the sequence again: from the fixed seed, from the next drawn one, or from the clock in
+    // seconds.
     static void reseed();
     // Starts the sequence from `seed` without fixing it.
     static void seed(uint32_t seed);

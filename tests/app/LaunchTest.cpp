@@ -52,6 +52,28 @@ TEST(LaunchTest, TheFirstWholePackIsTakenAndAMissingOneNamesWhereItLooked) {
     EXPECT_EQ(app::findAssetPack({}).error, "no asset pack found (looked in no place)");
 }
 
+// The About page is looked for where the asset pack is: the install tree first, then the build tree.
+TEST(LaunchTest, TheAboutPageIsTakenFromTheInstallTreeElseFromBesideTheProgram) {
+    bvtest::TempDir dir;
+    const std::string installed = dir.path() + "/share/doc/brickvale/about.html";
+    const std::string beside = dir.path() + "/bin/packaging/about.html";
+    const std::string program = dir.path() + "/bin";
+    EXPECT_EQ(app::findAboutPage(program), "");
+    for (const std::string& page : {beside, installed}) {
+        fs::create_directories(fs::path(page).parent_path());
+        std::ofstream(page) << "<html></html>";
+    }
+    EXPECT_EQ(app::findAboutPage(program), installed);
+    EXPECT_EQ(app::findAboutPage(program + "/"), installed);
+    fs::remove(installed);
+    EXPECT_EQ(app::findAboutPage(program), beside);
+    // A folder of that name is no page.
+    fs::remove(beside);
+    fs::create_directories(beside);
+    EXPECT_EQ(app::findAboutPage(program), "");
+    EXPECT_EQ(app::findAboutPage(""), "");
+}
+
 class ApplyOptionsTest : public ::testing::Test {
 protected:
     void TearDown() override {

@@ -37,7 +37,7 @@ done
 contents=$(dpkg-deb -c "$deb")
 for path in ./usr/games/brickvale ./usr/share/applications/$app_id.desktop \
     ./usr/share/metainfo/$app_id.metainfo.xml ./usr/share/icons/hicolor/256x256/apps/$app_id.png \
-    ./usr/share/man/man6/brickvale.6.gz ./usr/share/doc/brickvale/copyright; do
+    ./usr/share/man/man6/brickvale.6.gz ./usr/share/doc/brickvale/copyright ./usr/share/doc/brickvale/about.html; do
     grep -q " $path\$" <<< "$contents" || fail "the package lacks $path"
 done
 ! grep -q " ./usr/bin/" <<< "$contents" || fail "a game's program lies outside /usr/games"

@@ -8,4 +8,6 @@ DESTDIR="$work/stage" cmake --install "$build" --prefix /usr > "$work.install.lo
 mkdir -p "$work/moved"
 mv "$work/stage/usr" "$work/moved/tree"
 rm -rf "$work/stage"
-exec "$(dirname "$0")/run_installed.sh" "$work/moved/tree" "$work" "$app_id"
+java_side=$build/java/classes
+[ -d "$java_side" ] || java_side=
+exec "$(dirname "$0")/run_installed.sh" "$work/moved/tree" "$work" "$app_id" bin "$java_side"

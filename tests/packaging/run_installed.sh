@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Runs an installed tree's program headless from a folder of its own and checks what a player and a
-# desktop would rely on. Usage: run_installed.sh TREE WORK APP_ID [PROGRAM_DIR]   (TREE holds share/ and
-# PROGRAM_DIR, bin by default)
+# desktop would rely on. Usage: run_installed.sh TREE WORK APP_ID PROGRAM_DIR [JAVA_SIDE]   (TREE holds
+# share/ and PROGRAM_DIR, bin or games; JAVA_SIDE: the build's desktop Java side, which the installed game
+# is also run with)
 set -euo pipefail
-tree=$1 work=$2 app_id=$3 program=$1/${4:-bin}/brickvale
+tree=$1 work=$2 app_id=$3 program=$1/$4/brickvale java_side=${5:-}
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 mkdir -p "$work/elsewhere" "$work/data"
@@ -38,9 +39,25 @@ environment=$(sed -n '/^\.SH ENVIRONMENT/,/^\.SH /p' <<< "$man")
 for variable in XDG_DATA_HOME XDG_CACHE_HOME BRICKVALE_CONTROLLER_MAPPINGS SDL_AUDIODRIVER LANG LANGUAGE; do
     grep -qw -- "$variable" <<< "$environment" || fail "the manual page's ENVIRONMENT does not name $variable"
 done
-for doc in copyright NOTICES.md; do
+for doc in copyright NOTICES.md about.html; do
     [ -f "$tree/share/doc/brickvale/$doc" ] || fail "no $doc"
 done
+version=$("$program" --version | sed 's/^brickvale //')
+about=$tree/share/doc/brickvale/about.html
+for part in "Version $version" "MIT License" "WenQuanYi Micro Hei"; do
+    grep -qF "$part" "$about" || fail "the About page lacks '$part'"
+done
+
+# With the desktop Java side the installed game finds its About page in its own tree, wherever that
+# was moved, and offers no store buttons.
+if [ -n "$java_side" ]; then
+    # Past the splash screen (3.5 s) to the menu.
+    "$program" --headless --frames 240 --data-dir "$work/data" --java-classpath "$java_side" \
+        --record "$work/java.rec" > "$work/out" 2> "$work/err" || fail "with the Java side: $(cat "$work/err")"
+    for answer in 'isShowAboutBtn "1"' 'isShowMoreGameBtn "0"' 'isShowRateGameBtn "0"'; do
+        grep -qF " answer $answer" "$work/java.rec" || fail "with the Java side the game was not told $answer"
+    done
+fi
 
 # Without its pack the game says where it looked, in one line, and fails.
 mv "$tree/share/brickvale" "$tree/share/brickvale.away"

@@ -49,8 +49,9 @@ protected:
     static inline bool started = false;
 
     void SetUp() override {
-        ASSERT_TRUE(startTestJavaVM(BRICKVALE_JAVA_CLASSPATH,
-                                    {"-Dshelfkit.properties=" PLATFORM_DESKTOP_PROPERTIES}));
+        ASSERT_TRUE(
+            startTestJavaVM(BRICKVALE_JAVA_CLASSPATH, {"-Dshelfkit.properties=" PLATFORM_DESKTOP_PROPERTIES,
+                                                       "-Dshelfkit.aboutPage=" BRICKVALE_ABOUT_PAGE}));
         ASSERT_TRUE(JavaSide::start(BRICKVALE_JAVA_CLASSPATH));
         if (!started) {
             started = true;

@@ -18,10 +18,14 @@ bool logged(const std::vector<std::string>& lines, const std::string& part) {
 }
 
 // The application with the desktop Java side and its shipped properties, pumped every frame as the
-// desktop program does.
+// desktop program does, with the About page the program finds beside itself.
 class DesktopReviveFlowTest : public GameWorld {
 protected:
-    void SetUp() override { ASSERT_TRUE(startPumpedJavaSide(BRICKVALE_JAVA_CLASSPATH)); }
+    void SetUp() override {
+        ASSERT_TRUE(
+            startTestJavaVM(BRICKVALE_JAVA_CLASSPATH, {"-Dshelfkit.aboutPage=" BRICKVALE_ABOUT_PAGE}));
+        ASSERT_TRUE(startPumpedJavaSide(BRICKVALE_JAVA_CLASSPATH));
+    }
 
     // Overflows the board and accepts the revive offer; false when no offer came.
     bool overflowAndAcceptTheOffer() {
@@ -46,7 +50,7 @@ TEST_F(DesktopReviveFlowTest, SplashMenuButtonsAndBothRevivesEndToEnd) {
     harness.advance(3.6f);
     ASSERT_NE(menu(), nullptr);
     EXPECT_TRUE(RHAdManager::getInstance()->getIsRewardAdReady());
-    EXPECT_GE(itemsIn(menu()).size(), 5u) << "help, more games, rate, about and sound";
+    EXPECT_EQ(itemsIn(menu()).size(), 4u) << "Play, then help, about and sound: a desktop has no store";
 
     // First game: the advertisement pays, the top rows are cleared and play goes on.
     tapPlay();

@@ -157,8 +157,9 @@ TEST(ExecutableTest, AWindowWiderThanTheDesignShowsItWholeBetweenBars) {
     // Play tapped where that window shows it, replayed without a window: the game starts.
     bvtest::TempDir replayDir;
     const std::string recording = replayDir.path() + "/play.rec";
-    std::ofstream(recording) << R"(brickvale-recording 1
+    std::ofstream(recording) << R"(brickvale-recording 2
 seed 7
+visit-seeds same
 window 1200 600
 language en
 java-side 0
@@ -183,6 +184,28 @@ frames
     run = runProgram(replayDir, "", "--headless --replay '" + recording + "'");
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out, "session: games 1, pieces 0, rows 0, best 0, board cbf29ce484222325\n");
+}
+
+// A recording's window may come from a larger screen than this one (1280x1024), or be made up: a replay
+// in a window keeps within the screen, the recording's shape kept, and still goes the recorded way.
+TEST(ExecutableTest, AReplayInAWindowKeepsWithinTheScreen) {
+    struct Case {
+        std::string recorded;
+        std::string opened;
+    };
+    for (const Case& c : {Case{"4000x3000", "window 1280x960,"}, Case{"600x2400", "window 256x1024,"},
+                          Case{"1125x2436", "window 473x1024,"}, Case{"450x800", "window 450x800,"}}) {
+        SCOPED_TRACE(c.recorded);
+        bvtest::TempDir dir;
+        const std::string recording = "'" + dir.path() + "/play.rec'";
+        const ProgramRun recorded = runProgram(
+            dir, "", "--headless --seed 1 --frames 20 --window " + c.recorded + " --record " + recording);
+        ASSERT_EQ(recorded.exitCode, 0) << recorded.err;
+        const ProgramRun replayed = runProgram(dir, "", "--replay " + recording);
+        EXPECT_EQ(replayed.exitCode, 0) << replayed.err;
+        EXPECT_NE(replayed.err.find(c.opened), std::string::npos) << replayed.err;
+        EXPECT_EQ(replayed.out, recorded.out);
+    }
 }
 
 TEST(ExecutableTest, ControllerMappingsFileIsUsedOrItsBrokenLineNamed) {

@@ -9,6 +9,8 @@
 #include <istream>
 #include <sstream>
 
+#include "app/Options.h"
+
 namespace app::session {
 
 namespace {
@@ -167,8 +169,10 @@ bool headerLine(const std::vector<std::string>& w, Recording::Start& start, std:
     long height = 0;
     if (key == "seed" && w.size() == 2 && wholeNumber(w[1], 0, UINT32_MAX, value)) {
         start.seed = static_cast<uint32_t>(value);
-    } else if (key == "window" && w.size() == 3 && wholeNumber(w[1], 1, 16384, value) &&
-               wholeNumber(w[2], 1, 16384, height)) {
+    } else if (key == "visit-seeds" && w.size() == 2 && (w[1] == "same" || w[1] == "drawn")) {
+        start.drawsVisitSeeds = w[1] == "drawn";
+    } else if (key == "window" && w.size() == 3 && wholeNumber(w[1], 1, kMaxWindowSide, value) &&
+               wholeNumber(w[2], 1, kMaxWindowSide, height)) {
         start.windowWidth = static_cast<int>(value);
         start.windowHeight = static_cast<int>(height);
     } else if (key == "language" && w.size() == 2 && (w[1] == "en" || w[1] == "zh")) {
@@ -185,8 +189,8 @@ bool headerLine(const std::vector<std::string>& w, Recording::Start& start, std:
     return true;
 }
 
-constexpr const char* kHeaderKeys[] = {"seed", "window",    "language", "java-side",
-                                       "best", "need-help", "sound",    "stored-game"};
+constexpr const char* kHeaderKeys[] = {"seed", "visit-seeds", "window", "language",   "java-side",
+                                       "best", "need-help",   "sound",  "stored-game"};
 
 // Reads one body line; false with `why` when it is not one.
 bool bodyLine(const std::string& line, Recording& out, std::string& why) {
@@ -307,6 +311,7 @@ std::string header(const Recording::Start& start) {
     std::ostringstream out;
     out << Recording::kMagic << ' ' << Recording::kFormatVersion << '\n'
         << "seed " << start.seed << '\n'
+        << "visit-seeds " << (start.drawsVisitSeeds ? "drawn" : "same") << '\n'
         << "window " << start.windowWidth << ' ' << start.windowHeight << '\n'
         << "language " << start.language << '\n'
         << "java-side " << (start.javaSide ? 1 : 0) << '\n'

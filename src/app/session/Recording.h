@@ -14,12 +14,15 @@ namespace app::session {
 // input and word of the Java side stamped with the frame it came in. Frames count from 1; frame 0 is
 // the launch, before the first frame runs. Written and read as text, one entry a line (README).
 struct Recording {
-    static constexpr int kFormatVersion = 1;
+    static constexpr int kFormatVersion = 2;
     static constexpr const char* kMagic = "brickvale-recording";
 
     // How the run started.
     struct Start {
         uint32_t seed = 0;
+        // Each visit to the menu draws its seed from a sequence started from `seed`; otherwise every
+        // visit takes `seed` itself.
+        bool drawsVisitSeeds = false;
         int windowWidth = 0;  // device pixels
         int windowHeight = 0;
         std::string language;  // "en" or "zh"

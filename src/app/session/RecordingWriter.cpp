@@ -2,8 +2,17 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 namespace app::session {
+
+namespace {
+
+std::string cannotWrite(const std::string& path, int error) {
+    return "cannot write the recording '" + path + "': " + std::strerror(error);
+}
+
+}  // namespace
 
 RecordingWriter::~RecordingWriter() {
     if (_file != nullptr) {
@@ -13,14 +22,16 @@ RecordingWriter::~RecordingWriter() {
 }
 
 bool RecordingWriter::open(const std::string& path, const Recording::Start& start, std::string& error) {
+    _path = path;
     _file = std::fopen(path.c_str(), "w");
     if (_file == nullptr) {
-        error = "cannot write the recording '" + path + "': " + std::strerror(errno);
+        error = cannotWrite(path, errno);
         return false;
     }
     write(recording_text::header(start));
-    std::fflush(_file);
-    return true;
+    flush();
+    error = _failure;
+    return _failure.empty();
 }
 
 void RecordingWriter::step(long frame, float seconds) {
@@ -40,14 +51,16 @@ void RecordingWriter::entry(const Recording::Entry& entry) {
     write(recording_text::entryLine(entry));
 }
 
-void RecordingWriter::end(long frame, const std::string& sessionLine) {
+bool RecordingWriter::end(long frame, const std::string& sessionLine) {
     if (_file == nullptr) {
-        return;
+        return _failure.empty();
     }
     writePendingSteps();
     write(recording_text::endLine(frame, sessionLine));
-    std::fclose(_file);
-    _file = nullptr;
+    if (_file != nullptr && std::fclose(std::exchange(_file, nullptr)) != 0) {
+        _failure = cannotWrite(_path, errno);
+    }
+    return _failure.empty();
 }
 
 void RecordingWriter::flushIfDue(double nowSeconds) {
@@ -59,7 +72,7 @@ void RecordingWriter::flushIfDue(double nowSeconds) {
     }
     if (nowSeconds - _lastFlush >= kFlushInterval) {
         writePendingSteps();
-        std::fflush(_file);
+        flush();
         _lastFlush = nowSeconds;
     }
 }
@@ -73,9 +86,21 @@ void RecordingWriter::writePendingSteps() {
 }
 
 void RecordingWriter::write(const std::string& line) {
-    if (_file != nullptr) {
-        std::fputs(line.c_str(), _file);
+    if (_file != nullptr && std::fputs(line.c_str(), _file) == EOF) {
+        fail();
     }
+}
+
+void RecordingWriter::flush() {
+    if (_file != nullptr && std::fflush(_file) != 0) {
+        fail();
+    }
+}
+
+void RecordingWriter::fail() {
+    _failure = cannotWrite(_path, errno);
+    // What is buffered cannot reach the file either; the close's own error adds nothing.
+    std::fclose(std::exchange(_file, nullptr));
 }
 
 }  // namespace app::session

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/Launch.h"
 #include "app/session/SessionBackend.h"
 #include "engine/app/Application.h"
 #include "engine/app/Director.h"
@@ -30,13 +31,14 @@ using Kind = Recording::Entry::Kind;
 // Carries the replay's timer that hands the Java side's recorded callbacks to the game.
 class CallbackTimer : public engine::Ref {};
 
-std::string temporaryDataDir() {
+// `kind` names the run in the folder's name.
+std::string temporaryDataDir(const std::string& kind) {
     std::error_code error;
     const std::filesystem::path base = std::filesystem::temp_directory_path(error);
     if (error) {
         return std::string();
     }
-    std::string pattern = (base / "brickvale-replay-XXXXXX").string();
+    std::string pattern = (base / ("brickvale-" + kind + "-XXXXXX")).string();
     return mkdtemp(pattern.data()) != nullptr ? pattern : std::string();
 }
 
@@ -89,19 +91,26 @@ std::unique_ptr<Session> Session::open(Options& options, std::string& error) {
         options.windowWidth = recording.start.windowWidth;
         options.windowHeight = recording.start.windowHeight;
         options.language = recording.start.language;
-        if (options.dataDir.empty()) {
-            session->_temporaryDataDir = temporaryDataDir();
-            if (session->_temporaryDataDir.empty()) {
-                error = "cannot make a temporary data folder for the replay";
-                return nullptr;
-            }
-            options.dataDir = session->_temporaryDataDir;
-        }
         session->_seed = recording.start.seed;
+        session->_drawsVisitSeeds = recording.start.drawsVisitSeeds;
         session->_replayPath = options.replayPath;
         session->_replay = std::move(recording);
     } else {
+        // Without a seed of its own each visit to the menu draws a new one, from a start the recording
+        // keeps.
         session->_seed = options.seed ? *options.seed : static_cast<uint32_t>(std::time(nullptr));
+        session->_drawsVisitSeeds = !options.seed;
+    }
+    // Neither a replay nor the built-in player plays on the player's own store unless asked to.
+    if (options.dataDir.empty() && (session->_replay || options.autoplay)) {
+        const char* kind = session->_replay ? "replay" : "autoplay";
+        session->_temporaryDataDir = temporaryDataDir(kind);
+        if (session->_temporaryDataDir.empty()) {
+            error = std::string("cannot make a temporary data folder for the ") +
+                    (session->_replay ? "replay" : "built-in player");
+            return nullptr;
+        }
+        options.dataDir = session->_temporaryDataDir;
     }
     session->_options = options;
     return session;
@@ -124,13 +133,22 @@ Session::~Session() {
 }
 
 std::unique_ptr<engine::Backend> Session::wrap(std::unique_ptr<engine::Backend> platform) {
-    return std::make_unique<SessionBackend>(
+    auto backend = std::make_unique<SessionBackend>(
         std::move(platform),
         [this](engine::Director& director, engine::Backend& inner) { return pump(director, inner); });
+    if (_replay) {
+        const engine::PixelRect frame = gameFrame(_replay->start.windowWidth, _replay->start.windowHeight);
+        backend->keepFrame(frame.width, frame.height);
+    }
+    return backend;
 }
 
 bool Session::begin(std::string& error) {
-    RHRandom::fixSeed(_seed);
+    if (_drawsVisitSeeds) {
+        RHRandom::drawSeedsFrom(_seed);
+    } else {
+        RHRandom::fixSeed(_seed);
+    }
     engine::Director* director = engine::Director::getInstance();
     if (_replay) {
         restoreSavedState(_replay->start);
@@ -174,6 +192,7 @@ bool Session::begin(std::string& error) {
 Recording::Start Session::startOfThisRun() const {
     Recording::Start start;
     start.seed = _seed;
+    start.drawsVisitSeeds = _drawsVisitSeeds;
     start.windowWidth = _options.windowWidth;
     start.windowHeight = _options.windowHeight;
     start.language = engine::Device::getLanguageCode() == "zh" ? "zh" : "en";
@@ -343,9 +362,13 @@ void Session::observeBoard() {
 int Session::finish(int code) {
     observeBoard();
     const std::string line = _stats ? _stats->line() : std::string("session: not begun");
-    _writer.end(_frame, line);
+    const bool recorded = _writer.end(_frame, line);
     std::printf("%s\n", line.c_str());
     std::fflush(stdout);
+    if (!recorded) {
+        std::fprintf(stderr, "brickvale: %s\n", _writer.failure().c_str());
+        return code != 0 ? code : 1;
+    }
     if (!_replay) {
         return code;
     }

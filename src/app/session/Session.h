@@ -29,8 +29,8 @@ public:
     // Whether the options ask for a session at all.
     static bool isWanted(const Options& options);
     // Reads the recording to play back, if any, and takes the window shape and language from it; a
-    // replay without --data-dir gets a temporary data folder. None, with `error`, when the recording
-    // cannot be played or the options do not go together.
+    // replay or the built-in player without --data-dir gets a temporary data folder. None, with
+    // `error`, when the recording cannot be played or the options do not go together.
     static std::unique_ptr<Session> open(Options& options, std::string& error);
     ~Session() override;
 
@@ -46,8 +46,9 @@ public:
     // Launches and runs frames: a replay until its recording ends, otherwise like the application's own
     // loop. `maxFrames` > 0 stops after that many frames. Returns the exit code.
     int run(engine::Application& application, long maxFrames);
-    // Ends the recording and prints the session line. A replay that ran to its end and came to another
-    // line than its recording says so and gives 1; otherwise the code given.
+    // Ends the recording and prints the session line. A recording that could not be written whole, or a
+    // replay that ran to its end and came to another line than its recording, says so and gives 1;
+    // otherwise the code given.
     int finish(int code);
 
     // PlatformJournal
@@ -69,6 +70,7 @@ private:
 
     Options _options;
     uint32_t _seed = 0;
+    bool _drawsVisitSeeds = false;
     std::optional<Recording> _replay;
     std::string _replayPath;
     std::string _temporaryDataDir;

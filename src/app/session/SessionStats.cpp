@@ -1,6 +1,8 @@
 #include "app/session/SessionStats.h"
 
+#include <algorithm>
 #include <cinttypes>
+#include <climits>
 #include <cstdio>
 #include <new>
 
@@ -9,8 +11,15 @@
 namespace app::session {
 
 namespace {
+
 constexpr int kPointsPerLanding = 10;
+
+// The level data's sum stops at the int limit: a stored game may carry a score next to it.
+int scoreAfterLanding(int score) {
+    return static_cast<int>(std::min<long long>(static_cast<long long>(score) + kPointsPerLanding, INT_MAX));
 }
+
+}  // namespace
 
 SessionStats* SessionStats::create() {
     SessionStats* stats = new (std::nothrow) SessionStats;
@@ -35,7 +44,7 @@ void SessionStats::dataChangedHandle(int code) {
         _resetSeen = true;
     } else if (removedRows > _removedRows) {
         _rows += removedRows - _removedRows;
-    } else if (score == _score + kPointsPerLanding && removedRows == _removedRows) {
+    } else if (score == scoreAfterLanding(_score) && removedRows == _removedRows) {
         ++_pieces;
     }
     _score = score;

@@ -32,6 +32,7 @@ Recording::Entry word(long frame, Kind kind, const std::string& name, const std:
 // A recording with one of every kind of entry, as the recorder writes it.
 std::string sample(Recording& expected) {
     expected.start.seed = 4294967295u;
+    expected.start.drawsVisitSeeds = true;
     expected.start.windowWidth = 450;
     expected.start.windowHeight = 975;
     expected.start.language = "zh";
@@ -86,6 +87,7 @@ TEST(RecordingTest, WhatIsWrittenReadsBackExactly) {
     std::string error;
     ASSERT_TRUE(read(written, read_back, error)) << error << "\n" << written;
     EXPECT_EQ(read_back.start.seed, expected.start.seed);
+    EXPECT_TRUE(read_back.start.drawsVisitSeeds);
     EXPECT_EQ(read_back.start.windowWidth, 450);
     EXPECT_EQ(read_back.start.windowHeight, 975);
     EXPECT_EQ(read_back.start.language, "zh");
@@ -127,39 +129,44 @@ TEST(RecordingTest, DamageAndOtherVersionsAreRefusedWithTheirReason) {
     } cases[] = {
         {"", "not a Brickvale recording"},
         {"\x89PNG\r\n\x1a\n", "not a Brickvale recording"},
-        {replaced("brickvale-recording 1", "brickvale-recording 2"),
-         "it is of format version 2; this game reads version 1"},
-        {replaced("brickvale-recording 1", "brickvale-recording one"), "not a Brickvale recording"},
+        {replaced("brickvale-recording 2", "brickvale-recording 3"),
+         "it is of format version 3; this game reads version 2"},
+        // Version 1 did not say whether each menu visit drew a seed of its own.
+        {replaced("brickvale-recording 2", "brickvale-recording 1"),
+         "it is of format version 1; this game reads version 2"},
+        {replaced("brickvale-recording 2", "brickvale-recording one"), "not a Brickvale recording"},
         // The header.
-        {good.substr(0, good.find("frames")), "damaged at line 10 (the header ends early)"},
+        {good.substr(0, good.find("frames")), "damaged at line 11 (the header ends early)"},
         {replaced("seed 4294967295\n", ""), "damaged: the header has no 'seed'"},
         {replaced("seed 4294967295", "seed 4294967296"), "damaged at line 2 (a bad header line)"},
-        {replaced("window 450 975", "window 450"), "damaged at line 3 (a bad header line)"},
-        {replaced("language zh", "language fr"), "damaged at line 4 (a bad header line)"},
-        {replaced("best 1234\n", "best 1234\nbest 1\n"), "damaged at line 7 ('best' given twice)"},
-        {replaced("stored-game \"", "stored-game \"%zz"), "damaged at line 9 (a bad header line)"},
+        {replaced("visit-seeds drawn\n", ""), "damaged: the header has no 'visit-seeds'"},
+        {replaced("visit-seeds drawn", "visit-seeds clock"), "damaged at line 3 (a bad header line)"},
+        {replaced("window 450 975", "window 450"), "damaged at line 4 (a bad header line)"},
+        {replaced("language zh", "language fr"), "damaged at line 5 (a bad header line)"},
+        {replaced("best 1234\n", "best 1234\nbest 1\n"), "damaged at line 8 ('best' given twice)"},
+        {replaced("stored-game \"", "stored-game \"%zz"), "damaged at line 10 (a bad header line)"},
         // The frames.
         {replaced("2 step 0.0166666675 3", "3 step 0.0166666675 3"),
-         "damaged at line 14 (steps out of order)"},
+         "damaged at line 15 (steps out of order)"},
         {replaced("2 step 0.0166666675 3", "2 step -0.5 3"),
-         "damaged at line 14 (a step needs its seconds and a count)"},
+         "damaged at line 15 (a step needs its seconds and a count)"},
         {replaced("2 step 0.0166666675 3", "2 step nan 3"),
-         "damaged at line 14 (a step needs its seconds and a count)"},
+         "damaged at line 15 (a step needs its seconds and a count)"},
         {replaced("2 step 0.0166666675 3", "2 step 0.0166666675 0"),
-         "damaged at line 14 (a step needs its seconds and a count)"},
-        {replaced("2 touch-began", "9 touch-began"), "damaged at line 15 (an entry out of order)"},
-        {replaced("2 touch-moved", "1 touch-moved"), "damaged at line 16 (an entry out of order)"},
+         "damaged at line 15 (a step needs its seconds and a count)"},
+        {replaced("2 touch-began", "9 touch-began"), "damaged at line 16 (an entry out of order)"},
+        {replaced("2 touch-moved", "1 touch-moved"), "damaged at line 17 (an entry out of order)"},
         {replaced("2 touch-began 375.25", "2 touch-began inf"),
-         "damaged at line 15 (bad values of 'touch-began')"},
+         "damaged at line 16 (bad values of 'touch-began')"},
         {replaced("4 key-pressed back", "4 key-pressed home"),
-         "damaged at line 19 (bad values of 'key-pressed')"},
-        {replaced("4 background", "4 backgrounds"), "damaged at line 21 (unknown entry 'backgrounds')"},
+         "damaged at line 20 (bad values of 'key-pressed')"},
+        {replaced("4 background", "4 backgrounds"), "damaged at line 22 (unknown entry 'backgrounds')"},
         {replaced("5 callback rewardAdHandle 0", "5 callback rewardAdHandle yes"),
-         "damaged at line 25 (a Java side's word needs a name and a value)"},
-        {replaced("4 background", "four background"), "damaged at line 21 (no frame number)"},
-        {good + "5 foreground\n", "damaged at line 28 (entries after the end)"},
+         "damaged at line 26 (a Java side's word needs a name and a value)"},
+        {replaced("4 background", "four background"), "damaged at line 22 (no frame number)"},
+        {good + "5 foreground\n", "damaged at line 29 (entries after the end)"},
         {good.substr(0, good.find("5 end")) + "5 end\n",
-         "damaged at line 27 (an end without its session line)"},
+         "damaged at line 28 (an end without its session line)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.content);

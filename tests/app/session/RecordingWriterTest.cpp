@@ -1,8 +1,10 @@
 #include "app/session/RecordingWriter.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <algorithm>
+#include <csignal>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -68,9 +70,57 @@ TEST(RecordingWriterTest, WhatWasPlayedReachesTheFileWithinASecondAndReadsBack) 
     EXPECT_EQ(whole.start.seed, 42u);
     EXPECT_EQ(whole.sessionLine, "session: games 1, pieces 0, rows 0, best 0, board 0");
     // Runs of equal steps share a line: to the touch, to the long frame, the long one, to the flush after
-    // a second, the rest; besides them the header's ten lines, the touch and the end.
+    // a second, the rest; besides them the header's eleven lines, the touch and the end.
     const std::string written = contentOf(path);
-    EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), 10 + 5 + 1 + 1);
+    EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), 11 + 5 + 1 + 1);
+}
+
+// Files kept to 1 KB stand for a disk that fills up: every write is checked and the close too, and the
+// end says that the recording did not reach the file whole, naming it.
+TEST(RecordingWriterTest, ARecordingThatCannotReachTheFileWholeIsSaidAtItsEnd) {
+    const struct {
+        const char* what;
+        long frames;
+    } cases[] = {
+        {"what the close writes", 60},            // some 2.7 KB: all of it waits in the file's buffer
+        {"what a write on the way writes", 400},  // 18 KB: the buffer is written out on the way
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::testing::TemporaryDir dir("writer");
+        const std::string path = dir.path() + "/full.rec";
+        rlimit unlimited{};
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &unlimited), 0);
+        struct sigaction ignore {};
+        struct sigaction before {};
+        ignore.sa_handler = SIG_IGN;
+        sigaction(SIGXFSZ, &ignore, &before);
+        rlimit small = unlimited;
+        small.rlim_cur = 1024;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+
+        RecordingWriter writer;
+        std::string error;
+        Recording::Start start;
+        start.language = "en";
+        const bool opened = writer.open(path, start, error);
+        Recording::Entry touch;
+        touch.kind = Recording::Entry::Kind::INPUT;
+        touch.input = {engine::InputEvent::Kind::TOUCH_BEGAN, engine::Vec2(100, 200)};
+        for (long frame = 1; frame <= c.frames; ++frame) {
+            writer.step(frame, 1.0f / 60);
+            touch.frame = frame;
+            writer.entry(touch);
+        }
+        const bool whole = writer.end(c.frames, "session: games 1, pieces 0, rows 0, best 0, board 0");
+        setrlimit(RLIMIT_FSIZE, &unlimited);
+        sigaction(SIGXFSZ, &before, nullptr);
+
+        ASSERT_TRUE(opened) << error;
+        EXPECT_FALSE(whole);
+        EXPECT_EQ(writer.failure(), "cannot write the recording '" + path + "': File too large");
+        EXPECT_FALSE(writer.isOpen());
+    }
 }
 
 TEST(RecordingWriterTest, AFileThatCannotBeWrittenIsSaidAtOnce) {

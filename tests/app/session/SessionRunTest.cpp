@@ -53,12 +53,14 @@ TEST_F(SessionRunTest, TheBuiltInPlayerClearsAtLeastThreeRowsInTenPiecesOverTenM
 }
 
 TEST_F(SessionRunTest, AReplayLeavesThePlayersDataAloneAndARecordingCutByACrashStillPlays) {
-    // Without --data-dir the recorded run keeps its data where the player's is...
-    const Outcome recorded =
-        run({"--headless", "--autoplay", "--seed", "9", "--frames", "1800", "--record", path("game.rec")});
-    ASSERT_EQ(recorded.status, 0) << ::testing::PrintToString(recorded.err);
+    // Without --data-dir a run with nobody but the player at the controls keeps its data where the
+    // player's is...
+    const Outcome own = run({"--headless", "--seed", "9", "--frames", "30"});
+    ASSERT_EQ(own.status, 0) << ::testing::PrintToString(own.err);
     ASSERT_TRUE(fs::exists(path("xdg/brickvale")));
     fs::remove_all(path("xdg"));
+    const Outcome recorded = autoplay("9", 1800, "data", {"--record", path("game.rec")});
+    ASSERT_EQ(recorded.status, 0) << ::testing::PrintToString(recorded.err);
 
     // ...the replay does not, even when what is left of the recording stops in the middle of a line.
     const std::string whole = readFile(path("game.rec"));
@@ -91,10 +93,10 @@ TEST_F(SessionRunTest, DamagedRecordingsAreRefusedWithOneLineAndStatusOne) {
         {"missing.rec", "", "brickvale: cannot read the recording '" + path("missing.rec") + "'"},
         {"picture.rec", "\x89PNG\r\n\x1a\n\0\0\0\rIHDR",
          "brickvale: cannot replay '" + path("picture.rec") + "': not a Brickvale recording"},
-        {"newer.rec", damaged("brickvale-recording 1\n", "brickvale-recording 7\n"),
+        {"newer.rec", damaged("brickvale-recording 2\n", "brickvale-recording 7\n"),
          "brickvale: cannot replay '" + path("newer.rec") +
              "': it is of format version 7; this game reads "
-             "version 1"},
+             "version 2"},
         {"garbled.rec", damaged(" step ", " stop "),
          "brickvale: cannot replay '" + path("garbled.rec") + "': damaged at line"},
         {"headless.rec", good.substr(0, good.find("window")) + "\n",
@@ -127,6 +129,97 @@ TEST_F(SessionRunTest, AReplayThatGoesAnotherWayThanItsRecordingSaysSo) {
                                         0),
               0u)
         << replayed.err.back();
+}
+
+TEST_F(SessionRunTest, TheBuiltInPlayerWithoutADataDirLeavesThePlayersStoreAlone) {
+    // The player's own store holds a game the built-in player would continue and lose.
+    storeAlmostLostGame("xdg/brickvale");
+    const std::vector<std::string> store = filesUnder("xdg");
+    ASSERT_FALSE(store.empty());
+    const Outcome played = run({"--headless", "--autoplay", "--seed", "3", "--frames", "1800"});
+    ASSERT_EQ(played.status, 0) << ::testing::PrintToString(played.err);
+    EXPECT_EQ(Line::of(played.session()).games, 1) << played.session();
+    EXPECT_EQ(filesUnder("xdg"), store) << "the built-in player played on the player's store";
+    EXPECT_FALSE(fs::exists(path("home")));
+    EXPECT_TRUE(fs::is_empty(path("tmp"))) << "its temporary data folder was left behind";
+}
+
+// The record takes a score up to the int limit: the game goes on there as at any other score, and so
+// does the count of its pieces.
+TEST_F(SessionRunTest, AStoredGameAtTheLargestScoreIsCountedLikeAnyOther) {
+    std::vector<std::string> sessions;
+    for (const int score : {1000, 2147483647}) {
+        const std::string data = "score-" + std::to_string(score);
+        storeGame(data, GameRecord::formatHeader(score, 1, 0) + GameRecord::formatEntry(0, 0, 3));
+        const Outcome played = autoplay("8", 1800, data);
+        ASSERT_EQ(played.status, 0) << ::testing::PrintToString(played.err);
+        sessions.push_back(played.session());
+    }
+    const Line low = Line::of(sessions[0]);
+    const Line top = Line::of(sessions[1]);
+    EXPECT_GT(low.pieces, 20) << sessions[0];
+    EXPECT_GT(low.best, 1000) << "the stored game was not continued: " << sessions[0];
+    EXPECT_EQ(top.games, low.games) << sessions[1];
+    EXPECT_EQ(top.pieces, low.pieces) << sessions[1];
+    EXPECT_EQ(top.rows, low.rows) << sessions[1];
+    EXPECT_EQ(top.best, 2147483647) << sessions[1] << " / " << sessions[0];
+    EXPECT_EQ(sessions[1].substr(sessions[1].find(", board ")),
+              sessions[0].substr(sessions[0].find(", board ")));
+}
+
+// A recording that could not be written whole is one line naming the file and why, and a failed run.
+TEST_F(SessionRunTest, ARecordingThatCannotBeWrittenWholeFailsTheRunWithOneLine) {
+    const struct {
+        const char* what;
+        std::string file;
+        std::string shellFirst;
+        std::string reason;
+    } cases[] = {
+        {"a disk full from the start", "/dev/full", "", "No space left on device"},
+        // Files may grow to 16 KB, the recording to some 200: the disk fills up during play. The signal
+        // the kernel sends with the error is left out, as a full disk sends none.
+        {"a disk that fills up in play", path("cut.rec"), "trap '' XFSZ; ulimit -f 16;", "File too large"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Outcome recorded = run({"--headless", "--autoplay", "--seed", "2", "--frames", "7200",
+                                      "--data-dir", path("data"), "--record", c.file},
+                                     c.shellFirst);
+        EXPECT_EQ(recorded.status, 1);
+        ASSERT_FALSE(recorded.err.empty());
+        EXPECT_EQ(recorded.err.back(), "brickvale: cannot write the recording '" + c.file + "': " + c.reason);
+        EXPECT_EQ(std::count_if(
+                      recorded.err.begin(), recorded.err.end(),
+                      [](const std::string& line) { return line.find("recording") != std::string::npos; }),
+                  1);
+    }
+}
+
+// SIGINT and SIGTERM (Ctrl-C, `timeout`) end a headless replay as closing the window ends one in a
+// window: its session line, status 0 and no temporary data folder left behind.
+TEST_F(SessionRunTest, AHeadlessReplayEndedByASignalEndsCleanly) {
+    // A second of the menu recorded, then frames enough for hours: the replay is still playing when
+    // the signal comes.
+    ASSERT_EQ(run({"--headless", "--seed", "5", "--frames", "60", "--data-dir", path("data"), "--record",
+                   path("menu.rec")})
+                  .status,
+              0);
+    const std::string menu = readFile(path("menu.rec"));
+    std::string endless = menu.substr(0, menu.rfind('\n', menu.find(" end ")) + 1);
+    app::session::Recording recorded;
+    std::string error;
+    std::istringstream in(menu);
+    ASSERT_TRUE(app::session::recording_text::parse(in, recorded, error)) << error;
+    endless += app::session::recording_text::stepLine(recorded.frameCount() + 1, 1.0f / 60, 90000000);
+    writeFile(path("endless.rec"), endless);
+
+    for (const int signal : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(signal);
+        const Outcome ended = replayEndedBy(signal, "endless.rec");
+        EXPECT_EQ(ended.status, 0) << ::testing::PrintToString(ended.err);
+        EXPECT_EQ(ended.session().rfind("session: games 0, ", 0), 0u) << ended.session();
+        EXPECT_TRUE(fs::is_empty(path("tmp"))) << "the replay's temporary data folder was left behind";
+    }
 }
 
 TEST_F(SessionRunTest, OptionsThatAReplayCannotTakeAreRefused) {

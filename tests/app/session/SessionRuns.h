@@ -1,8 +1,12 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "app/session/Recording.h"
 #include "engine/files/FileUtils.h"
 #include "engine/files/UserDefault.h"
 #include "engine/testing/TemporaryDir.h"
@@ -50,12 +55,16 @@ inline void writeFile(const std::string& path, const std::string& content) {
 
 class SessionRunTest : public ::testing::Test {
 protected:
+    SessionRunTest() { fs::create_directory(path("tmp")); }
+
     std::string path(const std::string& name) const { return dir_.path() + "/" + name; }
 
-    // The player's own data lives under this home; only runs without --data-dir may use it.
-    Outcome run(const std::vector<std::string>& args) {
-        std::string command = "cd '" + dir_.path() + "' && HOME='" + path("home") + "' XDG_DATA_HOME='" +
-                              path("xdg") + "' '" + BRICKVALE_PROGRAM + "'";
+    // The player's own data lives under this home; only runs without --data-dir may use it. Temporary
+    // folders are made in tmp/. `shellFirst` runs in the program's shell before it starts.
+    Outcome run(const std::vector<std::string>& args, const std::string& shellFirst = "") {
+        std::string command = "cd '" + dir_.path() + "' && " + shellFirst + " HOME='" + path("home") +
+                              "' XDG_DATA_HOME='" + path("xdg") + "' TMPDIR='" + path("tmp") + "' '" +
+                              program_ + "'";
         for (const std::string& arg : args) {
             command += " '" + arg + "'";
         }
@@ -91,10 +100,90 @@ protected:
 
     Outcome replay(const std::string& recording) { return run({"--headless", "--replay", path(recording)}); }
 
+    // A headless replay of `recording`, sent `signal` once it has begun: the log's first seed line
+    // (--verbose) comes when its temporary data folder is made and the game is about to launch.
+    Outcome replayEndedBy(int signal, const std::string& recording) {
+        int out[2];
+        int err[2];
+        if (pipe(out) != 0 || pipe(err) != 0) {
+            return Outcome();
+        }
+        std::string command = "cd '" + dir_.path() + "' && HOME='" + path("home") + "' XDG_DATA_HOME='" +
+                              path("xdg") + "' TMPDIR='" + path("tmp") + "' exec '" + program_ +
+                              "' --headless --verbose --replay '" + path(recording) + "'";
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+        posix_spawn_file_actions_adddup2(&actions, err[1], 2);
+        for (const int fd : {out[0], out[1], err[0], err[1]}) {
+            posix_spawn_file_actions_addclose(&actions, fd);
+        }
+        // Whatever this process was started with, the program meets the signals as a shell's
+        // foreground command does.
+        posix_spawnattr_t attributes;
+        posix_spawnattr_init(&attributes);
+        sigset_t none;
+        sigset_t stops;
+        sigemptyset(&none);
+        sigemptyset(&stops);
+        sigaddset(&stops, SIGINT);
+        sigaddset(&stops, SIGTERM);
+        posix_spawnattr_setsigmask(&attributes, &none);
+        posix_spawnattr_setsigdefault(&attributes, &stops);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+        char shell[] = "/bin/sh";
+        char dashC[] = "-c";
+        char* argv[] = {shell, dashC, command.data(), nullptr};
+        pid_t pid = -1;
+        const int spawned = posix_spawn(&pid, shell, &actions, &attributes, argv, environ);
+        posix_spawn_file_actions_destroy(&actions);
+        posix_spawnattr_destroy(&attributes);
+        close(out[1]);
+        close(err[1]);
+        Outcome result;
+        if (spawned != 0) {
+            close(out[0]);
+            close(err[0]);
+            return result;
+        }
+        std::FILE* errors = fdopen(err[0], "r");
+        bool begun = false;
+        for (std::string line; readLine(errors, line);) {
+            if (line.rfind("random seed: ", 0) != 0) {
+                result.err.push_back(line);
+            } else if (!begun) {
+                begun = true;
+                kill(pid, signal);
+            }
+        }
+        std::fclose(errors);
+        std::string text;
+        char buffer[4096];
+        for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) {
+            text.append(buffer, static_cast<size_t>(n));
+        }
+        close(out[0]);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        result.out = lines(text);
+        return result;
+    }
+
+    static bool readLine(std::FILE* in, std::string& line) {
+        line.clear();
+        for (int c; (c = std::fgetc(in)) != EOF;) {
+            if (c == '\n') {
+                return true;
+            }
+            line += static_cast<char>(c);
+        }
+        return !line.empty();
+    }
+
     // A stored game whose board is full up to row 21 but for one covered hole a row: the next game
     // played from it is lost with its first piece.
     void storeAlmostLostGame(const std::string& dataDir) {
-        engine::FileUtils::getInstance()->setWritablePath(path(dataDir));
         std::string record = GameRecord::formatHeader(200, 1, 0);
         for (int y = 0; y < 22; ++y) {
             for (int x = 0; x < 10; ++x) {
@@ -103,13 +192,36 @@ protected:
                 }
             }
         }
+        storeGame(dataDir, record);
+    }
+
+    // The unfinished game `record` and, when given, a best score, as the game keeps them in `dataDir`.
+    void storeGame(const std::string& dataDir, const std::string& record, int bestScore = 0) {
+        engine::FileUtils::getInstance()->setWritablePath(path(dataDir));
         GameData::getInstance()->setInCompleteGame(record);
+        if (bestScore > 0) {
+            GameData::getInstance()->recordHighScore(bestScore);
+        }
         GameData::releaseInstance();
         engine::UserDefault::destroyInstance();
         engine::FileUtils::destroyInstance();
     }
 
+    // Every file under `dir` with its content, to tell whether a run changed any.
+    std::vector<std::string> filesUnder(const std::string& dir) const {
+        std::vector<std::string> files;
+        std::error_code error;
+        for (const auto& entry : fs::recursive_directory_iterator(path(dir), error)) {
+            if (entry.is_regular_file()) {
+                files.push_back(entry.path().string() + ": " + readFile(entry.path().string()));
+            }
+        }
+        std::sort(files.begin(), files.end());
+        return files;
+    }
+
     engine::testing::TemporaryDir dir_{"session"};
+    std::string program_ = BRICKVALE_PROGRAM;  // what run() starts
 };
 
 // "session: games G, pieces P, rows R, best B, board H" into its numbers.

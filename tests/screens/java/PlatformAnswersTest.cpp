@@ -11,14 +11,15 @@
 
 namespace {
 
-// The screens with the desktop Java side asking for the splash, a notch, every optional button and a
-// rewarded advertisement that pays.
+// The screens with the desktop Java side asking for the splash, a notch, every optional button (with an
+// About page to open) and a rewarded advertisement that pays.
 class PlatformAnswersTest : public GameWorld {
 protected:
     void SetUp() override {
         engine::jni::JavaVMOptions options;
         options.classpath = BRICKVALE_JAVA_CLASSPATH;
-        options.extra = {"-Dshelfkit.properties=" SCREENS_PLATFORM_PROPERTIES};
+        options.extra = {"-Dshelfkit.properties=" SCREENS_PLATFORM_PROPERTIES,
+                         "-Dshelfkit.aboutPage=" SCREENS_ABOUT_PAGE};
         ASSERT_TRUE(engine::jni::startJavaVM(options));
         ASSERT_TRUE(JavaSide::start(BRICKVALE_JAVA_CLASSPATH));
     }

@@ -1,11 +1,13 @@
 package com.pelorin.shelfkit;
 
+import java.io.File;
 import java.io.IOException;
 import java.io.InputStream;
 import java.io.InputStreamReader;
 import java.io.Reader;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
+import java.nio.file.InvalidPathException;
 import java.nio.file.Path;
 import java.util.ArrayDeque;
 import java.util.Properties;
@@ -20,11 +22,15 @@ import java.util.Properties;
  *
  * <p>The answers come from the file named by the system property {@code shelfkit.properties}, or else
  * from {@code platform.properties} on the class path; a missing key answers as a phone without these
- * features would.
+ * features would. A desktop has no store to open: the shipped file offers no more-games or rate button.
+ * The about button opens the page named by the system property {@code shelfkit.aboutPage}, which the
+ * game finds beside itself, with the desktop's opener; without that page there is no about button.
  */
 public final class PlatformHandler {
     private static final String PROPERTY_FILE = "shelfkit.properties";
     private static final String RESOURCE = "/platform.properties";
+    private static final String ABOUT_PAGE = "shelfkit.aboutPage";
+    private static final String OPENER = "xdg-open";
 
     private static final Properties settings = load();
     private static final ArrayDeque<Pending> pending = new ArrayDeque<>();
@@ -55,7 +61,7 @@ public final class PlatformHandler {
     public static String getGameTitleStr() { return settings.getProperty("game.title", ""); }
     public static boolean isBangsScreen() { return flag("screen.notch"); }
     public static boolean isShowBanner() { return flag("ad.banner.show"); }
-    public static boolean isShowAboutBtn() { return flag("button.about"); }
+    public static boolean isShowAboutBtn() { return flag("button.about") && aboutPage() != null; }
     public static boolean isShowMoreGameBtn() { return flag("button.moreGames"); }
     public static boolean isShowRateGameBtn() { return flag("button.rate"); }
 
@@ -67,7 +73,14 @@ public final class PlatformHandler {
             public void run() { exitGame(); }
         });
     }
-    public static void showAbout() { say("about page"); }
+    public static void showAbout() {
+        final Path page = aboutPage();
+        if (page == null) {
+            say("no about page to open");
+            return;
+        }
+        open(page);
+    }
     public static void showMoreGame() { say("more games page"); }
     public static void rateGame() { say("rating page"); }
     public static void loadInterstitialAd() { say("interstitial advertisement loading"); }
@@ -133,6 +146,54 @@ public final class PlatformHandler {
         } catch (NumberFormatException e) {
             return fallback;
         }
+    }
+
+    /** The about page the game named, when it is there. */
+    private static Path aboutPage() {
+        final String named = System.getProperty(ABOUT_PAGE, "");
+        if (named.isEmpty()) {
+            return null;
+        }
+        try {
+            final Path page = Path.of(named).toAbsolutePath().normalize();
+            return Files.isRegularFile(page) ? page : null;
+        } catch (InvalidPathException e) {
+            return null;
+        }
+    }
+
+    /**
+     * Hands a file to the desktop's opener as one argument with no shell between, as a URI with every
+     * byte but letters, digits, "-._~" and "/" escaped: nothing in the file's name can be run, or be
+     * taken for an option or for another argument. The opener's own output is not the game's.
+     */
+    private static void open(Path file) {
+        final String uri = fileUri(file);
+        try {
+            new ProcessBuilder(OPENER, uri)
+                    .redirectInput(ProcessBuilder.Redirect.from(new File("/dev/null")))
+                    .redirectOutput(ProcessBuilder.Redirect.DISCARD)
+                    .redirectError(ProcessBuilder.Redirect.DISCARD)
+                    .start();
+            say("about page opened: " + uri);
+        } catch (IOException e) {
+            say("cannot open the about page " + uri + " with " + OPENER + ": " + e.getMessage());
+        }
+    }
+
+    private static String fileUri(Path file) {
+        final StringBuilder uri = new StringBuilder("file://");
+        for (byte b : file.toString().getBytes(StandardCharsets.UTF_8)) {
+            final int c = b & 0xff;
+            if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-'
+                    || c == '.' || c == '_' || c == '~' || c == '/') {
+                uri.append((char) c);
+            } else {
+                uri.append('%').append(Character.toUpperCase(Character.forDigit(c >> 4, 16)))
+                        .append(Character.toUpperCase(Character.forDigit(c & 0xf, 16)));
+            }
+        }
+        return uri.toString();
     }
 
     private static void say(String what) {

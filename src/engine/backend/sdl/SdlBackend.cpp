@@ -48,6 +48,7 @@ bool SdlBackend::openView(const std::string& name) {
     windowConfig.iconFile = config_.iconFile;
     windowConfig.width = config_.width;
     windowConfig.height = config_.height;
+    windowConfig.withinScreen = config_.withinScreen;
     // Shown with its first frame, never empty.
     windowConfig.hidden = true;
     windowConfig.bits = config_.bits;

@@ -27,6 +27,7 @@ struct SdlBackendConfig {
     Size designShape;
     bool hidden = false;
     bool fullscreen = false;
+    bool withinScreen = false;  // a window larger than the screen is made smaller, its shape kept
     ContextBits bits;
     std::string programFolder;  // where linked GL programs are kept between runs; empty: nowhere
 };

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/backend/sdl/DesktopIdentity.h"
+#include "engine/app/DesignFit.h"
 #include "engine/backend/sdl/GlDriverPreload.h"
 #include "engine/base/Log.h"
 
@@ -87,6 +88,20 @@ bool findDisplay(std::string& detail, std::unique_ptr<GlDriverPreload>& glDriver
     return true;
 }
 
+// The largest size of the same shape that the first display's usable area holds, when it does not
+// hold the size asked for.
+void fitUsableArea(int& width, int& height) {
+    SDL_Rect area{};
+    if (SDL_GetDisplayUsableBounds(0, &area) != 0 || (width <= area.w && height <= area.h)) {
+        return;
+    }
+    const PixelRect fitted = letterbox(Size(float(width), float(height)), area.w, area.h);
+    if (fitted.width > 0 && fitted.height > 0) {
+        width = fitted.width;
+        height = fitted.height;
+    }
+}
+
 }  // namespace
 
 std::unique_ptr<SdlWindow> SdlWindow::open(const WindowConfig& config, WindowFailure& failure,
@@ -97,6 +112,11 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowConfig& config, WindowFai
         failure = WindowFailure::NoDisplay;
         return nullptr;
     }
+    int width = config.width;
+    int height = config.height;
+    if (config.withinScreen) {
+        fitUsableArea(width, height);
+    }
     std::unique_ptr<SdlWindow> self(new SdlWindow);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
     flags |= config.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
@@ -105,7 +125,7 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowConfig& config, WindowFai
     for (const ContextKind& kind : kContextKinds) {
         requestContext(kind, config.bits);
         SDL_Window* window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                              SDL_WINDOWPOS_CENTERED, config.width, config.height, flags);
+                                              SDL_WINDOWPOS_CENTERED, width, height, flags);
         if (window == nullptr) {
             attempts += std::string(attempts.empty() ? "" : "; ") + kind.name + ": " + SDL_GetError();
             continue;
@@ -126,8 +146,8 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowConfig& config, WindowFai
         SDL_GL_SetSwapInterval(0);
         const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
         const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-        engine::log("window %dx%d, %s context: %s (%s)", config.width, config.height, kind.name,
-                    version ? version : "?", renderer ? renderer : "?");
+        engine::log("window %dx%d, %s context: %s (%s)", width, height, kind.name, version ? version : "?",
+                    renderer ? renderer : "?");
         return self;
     }
     failure = WindowFailure::NoGl;

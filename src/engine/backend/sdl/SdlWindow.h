@@ -25,6 +25,8 @@ struct WindowConfig {
     int width = 450;       // window size in screen coordinates
     int height = 800;
     bool hidden = false;  // tests may keep the window off screen
+    // A size larger than the screen's usable area is made smaller to fit it, its shape kept.
+    bool withinScreen = false;
     ContextBits bits;
 };
 
