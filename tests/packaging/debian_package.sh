@@ -18,6 +18,10 @@ else
     tar -C "$source" --exclude='./build*' --exclude=./.git -cf - . | tar -xf - -C "$work/two/source"
 fi
 export BRICKVALE_JOBS=${BRICKVALE_JOBS:-2}
+# Each build compiles for itself: a compiler cache would hand one build's objects to the other (made
+# in another folder) and prove nothing of how the sources build.
+export CCACHE_DISABLE=1
+unset CMAKE_C_COMPILER_LAUNCHER CMAKE_CXX_COMPILER_LAUNCHER
 "$source/packaging/build_package.sh" "$work/one" > "$work/one.out" 2> "$work/one.log" &
 first=$!
 "$work/two/source/packaging/build_package.sh" "$work/two/source/obj" > "$work/two.out" 2> "$work/two.log" &
