@@ -1,0 +1,26 @@
+#pragma once
+
+namespace engine {
+
+// Keeps frames on a grid of the frame interval, so that what a wait oversleeps, or how early a
+// display's callback comes, is not lost on every frame; after a stall longer than a frame the grid
+// starts again from the frame that ends it.
+class FramePacer {
+public:
+    explicit FramePacer(double start) : _next(start) {}
+
+    // Seconds from `now` until the next frame is due; zero or less when it is due.
+    double untilDue(double now) const { return _next - now; }
+    // The frame due next is taken at `now`.
+    void take(double now, double interval) {
+        _next += interval;
+        if (_next <= now) {
+            _next = now + interval;
+        }
+    }
+
+private:
+    double _next;
+};
+
+}  // namespace engine
