@@ -27,11 +27,9 @@ void browserFrame() {
     Director* director = Director::getInstance();
     const double now = director->getBackend()->now();
     const double interval = director->getAnimationInterval();
-    if (browserPacer->untilDue(now) > interval * kEarlyFraction) {
-        return;
+    if (browserPacer->takeIfDue(now, interval, interval * kEarlyFraction)) {
+        director->tick(now);
     }
-    browserPacer->take(now, interval);
-    director->tick(now);
 }
 #endif
 

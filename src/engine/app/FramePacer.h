@@ -18,6 +18,15 @@ public:
             _next = now + interval;
         }
     }
+    // For a display's callbacks, which come on the display's beat: one at most `early` seconds before
+    // the frame is due takes it. A display faster than the interval has the callbacks between skipped.
+    bool takeIfDue(double now, double interval, double early) {
+        if (untilDue(now) > early) {
+            return false;
+        }
+        take(now, interval);
+        return true;
+    }
 
 private:
     double _next;
