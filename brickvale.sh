@@ -11,7 +11,8 @@ usage: $0 play [game options]   install what is missing, build, start the game
        $0 --help                show this text
 
 Game options are listed by: $0 play --help
-Environment: BRICKVALE_BUILD_DIR (default build), BRICKVALE_BUILD_TYPE (default RelWithDebInfo).
+Environment: BRICKVALE_BUILD_DIR (default build), BRICKVALE_BUILD_TYPE (default RelWithDebInfo),
+             BRICKVALE_WEB_PORT (web --serve; default: a free port).
 USAGE
 }
 
@@ -150,7 +151,8 @@ web_build() {
     prefix=$(web_libraries)
     # Its link step runs Node tools that look for their modules where Debian keeps them.
     export NODE_PATH=/usr/share/nodejs
-    if [ ! -f "$web_dir/build.ninja" ]; then
+    # Configured anew for libraries of other versions.
+    if [ ! -f "$web_dir/build.ninja" ] || ! grep -qxF "CMAKE_FIND_ROOT_PATH:UNINITIALIZED=$prefix" "$web_dir/CMakeCache.txt"; then
         emcmake cmake -S . -B "$web_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
             -DCMAKE_FIND_ROOT_PATH="$prefix" -DCMAKE_PREFIX_PATH="$prefix"
     fi
@@ -168,6 +170,13 @@ web_test_driver() {
 }
 
 web() {
+    case "${1:-}" in
+    "" | --serve | --test) ;;
+    *)
+        usage >&2
+        exit 2
+        ;;
+    esac
     web_install_missing
     web_source_entry
     web_build

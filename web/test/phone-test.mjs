@@ -80,14 +80,17 @@ const waitForQuestion = async (phone) =>
 const waitForPause = async (phone) =>
   phone.waitForColour('the pause panel', ...at(await phone.designHeight()).pauseContinue, green);
 
+const profiles = [];
 async function launch(extra = []) {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'brickvale-chromium-'));
+  profiles.push(profile);
   const args = [
     '--enable-unsafe-swiftshader',
     '--disable-background-networking',
     '--disable-component-update',
     '--disable-sync',
     '--no-first-run',
-    `--user-data-dir=${fs.mkdtempSync(path.join(os.tmpdir(), 'brickvale-chromium-'))}`,
+    `--user-data-dir=${profile}`,
     ...extra,
   ];
   if (process.getuid?.() === 0) args.push('--no-sandbox');
@@ -405,17 +408,24 @@ async function chinese(url, englishMenu) {
     await check('a Chinese browser gets the game in Chinese', async () => {
       const menu = await screen(phone, 'menu');
       expect((await phone.read(() => navigator.language)) === 'zh-CN', 'the browser is not Chinese');
-      // The best-score caption, under the score in the circle.
-      const caption = [375, 0.78 * (await phone.designHeight()) - 95];
-      let differ = 0;
-      for (let dx = -90; dx <= 90; dx += 6) {
-        for (let dy = -12; dy <= 12; dy += 6) {
-          const a = await phone.colourAt(menu, caption[0] + dx, caption[1] + dy);
-          const b = await englishMenu.colourAt(englishMenu.shot, caption[0] + dx, caption[1] + dy);
-          if (!near(a, b, 30)) differ++;
+      // The best-score caption, under the score in the circle, against the score itself, which
+      // reads the same in both languages.
+      const H = await phone.designHeight();
+      const differing = async (x, y, width, height) => {
+        let count = 0;
+        for (let dx = -width; dx <= width; dx += 6) {
+          for (let dy = -height; dy <= height; dy += 6) {
+            const a = await phone.colourAt(menu, x + dx, y + dy);
+            const b = await englishMenu.colourAt(englishMenu.shot, x + dx, y + dy);
+            if (!near(a, b, 30)) count++;
+          }
         }
-      }
-      expect(differ > 10, `the best-score caption looks as in English (${differ} points differ)`);
+        return count;
+      };
+      const caption = await differing(375, 0.78 * H - 95, 90, 12);
+      const score = await differing(375, 0.78 * H, 30, 12);
+      expect(score <= 2, `the score differs at ${score} points: the two menus cannot be compared`);
+      expect(caption > 10, `the best-score caption looks as in English (${caption} points differ)`);
       await phone.tap(...p.play);
       await phone.waitForColour('the help', ...p.helpMargin, brown);
       await sleep(500);
@@ -478,6 +488,7 @@ try {
   console.log(`FAIL  the run stopped: ${error.stack}`);
 } finally {
   server.close();
+  for (const profile of profiles) fs.rmSync(profile, { recursive: true, force: true });
 }
 console.log(`${passed} passed, ${failed} failed`);
 process.exit(failed === 0 ? 0 : 1);

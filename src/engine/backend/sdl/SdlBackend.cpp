@@ -187,7 +187,7 @@ bool SdlBackend::pumpEvents(Director& director) {
     bool keepRunning = true;
     SDL_Event event;
 #if defined(__EMSCRIPTEN__)
-    // A page never waits: the browser calls again when there is something to do.
+    // A page waits for nothing (the browser calls again); a context given back is rebuilt first.
     if (contextRestored_) {
         contextRestored_ = false;
         engine::log("window: the WebGL context was given back; its textures and programs are made again");
