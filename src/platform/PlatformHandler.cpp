@@ -4,6 +4,8 @@
 
 #if BRICKVALE_WITH_JAVA
 #include "engine/jni/JavaBridge.h"
+#elif defined(__EMSCRIPTEN__)
+#include "platform/PageSide.h"
 #endif
 #include "platform/PlatformJournal.h"
 #include "platform/RHAdManager.h"
@@ -26,6 +28,19 @@ void tell(const char* method) {
 }
 void tell(const char* method, bool value) {
     engine::jni::callStaticVoidMethod(PlatformHandler::kJavaClass, method, "(Z)V", value);
+}
+#elif defined(__EMSCRIPTEN__)
+bool javaBool(const char* method) {
+    return PageSide::askBool(method);
+}
+std::string javaString(const char* method) {
+    return PageSide::askString(method);
+}
+void tell(const char* method) {
+    PageSide::tell(method);
+}
+void tell(const char* method, bool value) {
+    PageSide::tell(method, value);
 }
 #else
 // A build without Java answers as a Java side without the class does.

@@ -502,12 +502,9 @@ std::vector<Uint32> codePoints(const std::string& utf8) {
     return points;
 }
 
-TEST_F(AssetPackTest, TheFontDrawsEveryCharacterOfEveryText) {
-    ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
-    TTF_Font* font = TTF_OpenFont(fullPath(kFont).c_str(), 32);
-    ASSERT_NE(font, nullptr) << TTF_GetError();
+// The pack's font, and the one cut down to the game's characters for the browser.
+TEST_F(AssetPackTest, TheFontsDrawEveryCharacterOfEveryText) {
     EXPECT_TRUE(engine::FileUtils::getInstance()->isFileExist("fonts/roundhand.LICENSE.txt"));
-
     std::vector<std::string> texts = fixedTexts();
     for (const std::string& file : stringFiles()) {
         std::set<std::string> keys;
@@ -516,16 +513,22 @@ TEST_F(AssetPackTest, TheFontDrawsEveryCharacterOfEveryText) {
         }
     }
     ASSERT_GT(texts.size(), fixedTexts().size());
-    for (const std::string& text : texts) {
-        for (Uint32 point : codePoints(text)) {
-            if (point == '\\' || point == '\n' || point == ' ') {
-                continue;  // line breaks and spaces need no glyph
+    ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
+    for (const std::string& path : {fullPath(kFont), std::string(BRICKVALE_FONT_SUBSET)}) {
+        SCOPED_TRACE(path);
+        TTF_Font* font = TTF_OpenFont(path.c_str(), 32);
+        ASSERT_NE(font, nullptr) << TTF_GetError();
+        for (const std::string& text : texts) {
+            for (Uint32 point : codePoints(text)) {
+                if (point == '\\' || point == '\n' || point == ' ') {
+                    continue;  // line breaks and spaces need no glyph
+                }
+                EXPECT_TRUE(TTF_GlyphIsProvided32(font, point))
+                    << "U+" << std::hex << point << " in \"" << text << "\"";
             }
-            EXPECT_TRUE(TTF_GlyphIsProvided32(font, point))
-                << "U+" << std::hex << point << " in \"" << text << "\"";
         }
+        TTF_CloseFont(font);
     }
-    TTF_CloseFont(font);
     TTF_Quit();
 }
 

@@ -21,6 +21,7 @@ public:
     // Launches, then runs frames paced by the director's animation interval on the director's backend
     // until the user quits or the director ends. `maxFrames` > 0 stops after that many frames.
     // Returns the exit code.
+    // In a browser it returns once launched, and the browser's display callback runs the frames.
     int run(long maxFrames = 0);
 };
 

@@ -12,6 +12,10 @@
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
+
 namespace engine {
 
 namespace {
@@ -183,6 +187,13 @@ bool UserDefault::flush() {
         return false;
     }
     _dirty = false;
+#if defined(__EMSCRIPTEN__)
+    // A page's files live in memory: the page writes them through to the browser's storage.
+    EM_ASM({
+        if (Module.persistData)
+            Module.persistData();
+    });
+#endif
     return true;
 }
 

@@ -732,6 +732,42 @@ TEST_P(GLRendererTest, ABackgroundIsKeptAsOneCopyAndItsPictureReadAgainWhenItCha
     EXPECT_EQ(differingPixels(readWindow(), drawn), 0);
 }
 
+// A browser may take a WebGL context away and give it back empty: every object the renderer made is
+// gone (here deleted behind its back). Rebuilt, it makes them again from the engine's objects, the kept
+// background's picture read from its file again, and draws the next frame whole as before.
+TEST_P(GLRendererTest, AfterTheContextLostItsObjectsARebuildDrawsTheFrameWholeAsBefore) {
+    const PictureFile file(256, 256);
+    ASSERT_FALSE(file.path().empty());
+    place(Sprite::createWithTexture(Texture2D::createWithFile(file.path())), 0, 0)
+        ->setScale(float(kSize) / 256);
+    place(Sprite::createWithTexture(halves(20, 10, Color4B(0, 255, 0, 255), Color4B(255, 255, 255, 255))),
+          150, 30);
+    place(Label::createWithTTF("W", kFont, 40), 20, 140)->setTextColor(Color4B(255, 255, 255, 255));
+    RHShaderNode* shader = RHShaderNode::create("", "shaders/flat.frag", 30, 30);
+    shader->setMainColor(Color4B(0, 0, 255, 200));
+    shader->setPosition(Vec2(60, 175));
+    root->addChild(shader);
+    renderer->setBackBufferAge(1);
+    render();
+    render();  // the background is kept as a copy once it stood still
+    const std::vector<uint8_t> drawn = readWindow();
+
+    std::vector<GLuint> names(512);
+    for (size_t i = 0; i < names.size(); ++i) {
+        names[i] = static_cast<GLuint>(i + 1);
+        glDeleteProgram(names[i]);
+    }
+    glDeleteTextures(static_cast<GLsizei>(names.size()), names.data());
+    glDeleteBuffers(static_cast<GLsizei>(names.size()), names.data());
+    while (glGetError() != GL_NO_ERROR) {
+    }
+
+    ASSERT_TRUE(renderer->rebuild());
+    render();
+    EXPECT_TRUE(renderer->getRepaint().isWhole());
+    EXPECT_EQ(differingPixels(readWindow(), drawn), 0);
+}
+
 // Where a copy would not let the picture's storage go, or would cost more than it, the picture stays
 // on the GPU and is drawn as it is.
 TEST_P(GLRendererTest, ABackgroundStaysAPictureWhereACopyWouldSpareNothing) {

@@ -1,13 +1,17 @@
 #include "engine/backend/sdl/GlDriverPreload.h"
 
 #include <dlfcn.h>
+
+#if defined(__linux__) && !defined(__ANDROID__)
 #include <link.h>
 
 #include <cstdlib>
 #include <string>
+#endif
 
 namespace engine::sdl {
 
+#if defined(__linux__) && !defined(__ANDROID__)
 namespace {
 
 // GLX's Mesa vendor library; the drivers live in "dri" beside it unless Mesa is told otherwise.
@@ -29,6 +33,7 @@ std::string driverDirectory(void* vendor) {
 }
 
 }  // namespace
+#endif
 
 GlDriverPreload::GlDriverPreload() {
 #if defined(__linux__) && !defined(__ANDROID__)

@@ -1,10 +1,47 @@
 #include "engine/backend/sdl/MixerLibrary.h"
 
+#if !defined(__EMSCRIPTEN__)
 #include <dlfcn.h>
+#endif
 
 namespace engine::sdl {
 
 namespace {
+
+#if defined(__EMSCRIPTEN__)
+// A page loads no libraries: SDL_mixer is linked in, and the table holds its own functions.
+struct Loaded {
+    MixerLibrary table{&Mix_OpenAudio,
+                       &Mix_CloseAudio,
+                       &Mix_Init,
+                       &Mix_Quit,
+                       &Mix_AllocateChannels,
+                       &Mix_ChannelFinished,
+                       &Mix_HookMusicFinished,
+                       &Mix_LoadWAV_RW,
+                       &Mix_FreeChunk,
+                       &Mix_LoadMUS,
+                       &Mix_FreeMusic,
+                       &Mix_PlayChannelTimed,
+                       &Mix_PlayMusic,
+                       &Mix_HaltChannel,
+                       &Mix_HaltMusic,
+                       &Mix_Pause,
+                       &Mix_Resume,
+                       &Mix_PauseMusic,
+                       &Mix_ResumeMusic,
+                       &Mix_Volume,
+                       &Mix_VolumeMusic,
+                       &Mix_Playing,
+                       &Mix_PlayingMusic};
+    std::string error;
+    bool ok = true;
+};
+
+Loaded load() {
+    return Loaded{};
+}
+#else
 
 // The name SDL_mixer 2's library is installed under on every platform that has it.
 const char* const kLibraryName = "libSDL2_mixer-2.0.so.0";
@@ -56,6 +93,7 @@ Loaded load() {
         resolve(library, "Mix_PlayingMusic", t.PlayingMusic, e);
     return loaded;
 }
+#endif
 
 }  // namespace
 

@@ -15,13 +15,19 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/renderer/gl/GLRenderer.h"
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten/html5.h>
+#endif
+
 namespace engine::sdl {
 
 namespace {
 
+#if !defined(__EMSCRIPTEN__)
 // While the loop stands still, wake now and then even without events: a phone may deliver its
 // return to the foreground in ways a blocked wait would not see at once.
 constexpr int kBackgroundWaitMs = 250;
+#endif
 // A driver may resize its back buffer only at the swap after a resize, so the first frame drawn then
 // has the old size; the one after it is drawn and swapped whole too.
 constexpr int kWholeFramesAfterResize = 2;
@@ -33,6 +39,9 @@ SdlBackend::SdlBackend(const SdlBackendConfig& config) : config_(config) {
 }
 
 SdlBackend::~SdlBackend() {
+#if defined(__EMSCRIPTEN__)
+    SDL_DelEventWatch(&SdlBackend::watchLife, this);
+#endif
     controller_.reset();
     // The renderer frees its GL objects while the context still exists.
     renderer_.reset();
@@ -72,6 +81,9 @@ bool SdlBackend::openView(const std::string& name) {
     }
     fitPicture(mapping_.design);
     presenter_.attach();
+#if defined(__EMSCRIPTEN__)
+    watchPage();
+#endif
     return true;
 }
 
@@ -183,9 +195,18 @@ bool SdlBackend::pumpEvents(Director& director) {
     openLoadedAudio();
     bool keepRunning = true;
     SDL_Event event;
+#if defined(__EMSCRIPTEN__)
+    // A page waits for nothing (the browser calls again); a context given back is rebuilt first.
+    if (contextRestored_) {
+        contextRestored_ = false;
+        engine::log("window: the WebGL context was given back; its textures and programs are made again");
+        renderer_->rebuild();
+    }
+#else
     if (!director.isAnimating() && SDL_WaitEventTimeout(&event, kBackgroundWaitMs) != 0) {
         handle(event, director, keepRunning);
     }
+#endif
     while (SDL_PollEvent(&event) != 0) {
         handle(event, director, keepRunning);
     }
@@ -297,6 +318,35 @@ void SdlBackend::enterForeground() {
         app->applicationWillEnterForeground();
     }
 }
+
+#if defined(__EMSCRIPTEN__)
+void SdlBackend::watchPage() {
+    SDL_AddEventWatch(&SdlBackend::watchLife, this);
+    // Refusing the loss's default lets the browser give the context back.
+    emscripten_set_webglcontextlost_callback("#canvas", this, EM_TRUE,
+                                             [](int, const void*, void*) -> EM_BOOL {
+                                                 engine::log("window: the WebGL context was lost");
+                                                 return EM_TRUE;
+                                             });
+    emscripten_set_webglcontextrestored_callback("#canvas", this, EM_TRUE,
+                                                 [](int, const void*, void* self) -> EM_BOOL {
+                                                     static_cast<SdlBackend*>(self)->contextRestored_ = true;
+                                                     return EM_TRUE;
+                                                 });
+}
+
+int SdlBackend::watchLife(void* self, SDL_Event* event) {
+    // At once, from the page's own event: the game and its sound stand still before the tab is hidden.
+    const auto life = SdlInput::lifeOf(*event);
+    auto* backend = static_cast<SdlBackend*>(self);
+    if (life == LifeInput::Background) {
+        backend->enterBackground();
+    } else if (life == LifeInput::Foreground) {
+        backend->enterForeground();
+    }
+    return 0;
+}
+#endif
 
 bool SdlBackend::saveScreenshot(const std::string& path, std::string& error) {
     if (lastFrame_.rgba.empty() && !captureError_.empty()) {

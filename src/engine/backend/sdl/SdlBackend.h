@@ -94,6 +94,13 @@ private:
     void dispatchKey(const KeyPress& key, Director& director);
     void enterBackground();
     void enterForeground();
+#if defined(__EMSCRIPTEN__)
+    // A page's tab is hidden and shown, and its WebGL context lost and given back, while no frame
+    // runs: a hidden tab gets no display callbacks.
+    void watchPage();
+    static int watchLife(void* self, SDL_Event* event);
+    bool contextRestored_ = false;
+#endif
     // What waits for the first frame to be shown, started after each frame shown.
     void frameShown();
     void startControllers();

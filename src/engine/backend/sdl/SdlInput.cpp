@@ -31,28 +31,6 @@ bool repeats(KeyCode key) {
            key == KeyCode::DOWN_ARROW;
 }
 
-std::optional<LifeInput> lifeOf(const SDL_Event& event) {
-    switch (event.type) {
-        case SDL_QUIT:
-        case SDL_APP_TERMINATING:
-            return LifeInput::Quit;
-        case SDL_APP_WILLENTERBACKGROUND:
-            return LifeInput::Background;
-        case SDL_APP_DIDENTERFOREGROUND:
-            return LifeInput::Foreground;
-        case SDL_WINDOWEVENT:
-            if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) {
-                return LifeInput::Background;
-            }
-            if (event.window.event == SDL_WINDOWEVENT_RESTORED) {
-                return LifeInput::Foreground;
-            }
-            return std::nullopt;
-        default:
-            return std::nullopt;
-    }
-}
-
 }  // namespace
 
 DesignMapping DesignMapping::filling(float windowWidth, float windowHeight, float designWidth) {
@@ -79,6 +57,37 @@ Vec2 DesignMapping::fromWindow(float x, float y) const {
     }
     return Vec2((x - picture.origin.x) * design.width / picture.size.width,
                 design.height - (y - picture.origin.y) * design.height / picture.size.height);
+}
+
+std::optional<LifeInput> SdlInput::lifeOf(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_QUIT:
+        case SDL_APP_TERMINATING:
+            return LifeInput::Quit;
+        case SDL_APP_WILLENTERBACKGROUND:
+            return LifeInput::Background;
+        case SDL_APP_DIDENTERFOREGROUND:
+            return LifeInput::Foreground;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                return LifeInput::Background;
+            }
+            if (event.window.event == SDL_WINDOWEVENT_RESTORED) {
+                return LifeInput::Foreground;
+            }
+#if defined(__EMSCRIPTEN__)
+            // A page's tab hidden and shown again, as a phone's application leaves and comes back.
+            if (event.window.event == SDL_WINDOWEVENT_HIDDEN) {
+                return LifeInput::Background;
+            }
+            if (event.window.event == SDL_WINDOWEVENT_SHOWN) {
+                return LifeInput::Foreground;
+            }
+#endif
+            return std::nullopt;
+        default:
+            return std::nullopt;
+    }
 }
 
 Translated SdlInput::translate(const SDL_Event& event, const DesignMapping& mapping) {

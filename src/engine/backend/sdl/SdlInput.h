@@ -57,6 +57,8 @@ struct Translated {
 class SdlInput {
 public:
     Translated translate(const SDL_Event& event, const DesignMapping& mapping);
+    // The application's life in an event: quitting, leaving the screen, coming back.
+    static std::optional<LifeInput> lifeOf(const SDL_Event& event);
 
 private:
     enum class Holder { None, Mouse, Finger };

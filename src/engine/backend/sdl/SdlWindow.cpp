@@ -141,9 +141,12 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowConfig& config, WindowFai
         if (std::string why; !config.iconFile.empty() && !setWindowIcon(window, config.iconFile, why)) {
             engine::log("window: no icon (%s)", why.c_str());
         }
+#if !defined(__EMSCRIPTEN__)
         // The frame loop paces itself and skips unchanged frames; waiting for the display as well
-        // would make the two clocks beat against each other.
+        // would make the two clocks beat against each other. (A page's frames come from the
+        // browser's display callback, which this would replace.)
         SDL_GL_SetSwapInterval(0);
+#endif
         const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
         const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
         engine::log("window %dx%d, %s context: %s (%s)", width, height, kind.name, version ? version : "?",

@@ -111,6 +111,18 @@ void GLBackdrop::release() {
     }
 }
 
+void GLBackdrop::lose() {
+    _held = false;
+    _broken = false;
+    _texturedRect = DrawableRect{};
+    _placedRect = DrawableRect{};
+    _placedViewport = DrawableRect{};
+    _texture = 0;
+    _program = 0;
+    _textureLocation = -1;
+    _vertexBuffer = 0;
+}
+
 void GLBackdrop::restore(const DrawableRect& viewport) {
     glUseProgram(_program);
     glUniform1i(_textureLocation, 0);

@@ -24,6 +24,9 @@ public:
     void forget() { _held = false; }
     // Forgets the pixels and frees their storage.
     void release();
+    // The context lost every object: their names are forgotten, not deleted, and made again when next
+    // needed.
+    void lose();
     // Copies `rect` of the back buffer, which holds everything drawn before batch `batch` there.
     // True when it built its program for that, the first time.
     bool capture(const DrawableRect& rect, size_t batch, const gl::ProgramTarget& target);

@@ -65,6 +65,13 @@ bool GLBaseLayer::capture(const gl::ProgramTarget& target) {
     return built;
 }
 
+void GLBaseLayer::lose() {
+    _copy.lose();
+    _texture.reset();
+    _reusable = false;
+    _settled = false;
+}
+
 void GLBaseLayer::drop() {
     _texture.reset();
     if (_candidate) {

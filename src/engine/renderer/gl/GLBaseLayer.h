@@ -35,6 +35,8 @@ public:
     void restore() { _copy.restore(_viewport); }
     // The texture the copy stands for, while it holds; null otherwise.
     const Texture2D* getStoodFor() const { return _copy.holds(_viewport, 1) ? _texture.get() : nullptr; }
+    // The context lost every object; nothing is held any more.
+    void lose();
 
 private:
     void drop();

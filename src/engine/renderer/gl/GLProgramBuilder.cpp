@@ -76,11 +76,13 @@ GLuint buildProgram(const std::string& vertexSource, const std::string& fragment
                     const ProgramTarget& target) {
     const std::string vertexText = adaptShaderSource(vertexSource, false, target.gles);
     const std::string fragmentText = adaptShaderSource(fragmentSource, true, target.gles);
+#if BRICKVALE_GL_PROGRAM_BINARIES
     if (target.binaries != nullptr) {
         if (const GLuint kept = target.binaries->load(vertexText, fragmentText)) {
             return kept;
         }
     }
+#endif
     const GLuint vertex = compile(GL_VERTEX_SHADER, vertexText);
     if (!vertex) {
         return 0;
@@ -96,9 +98,11 @@ GLuint buildProgram(const std::string& vertexSource, const std::string& fragment
     glBindAttribLocation(program, 0, "a_position");
     glBindAttribLocation(program, 1, "a_texCoord");
     glBindAttribLocation(program, 2, "a_color");
+#if BRICKVALE_GL_PROGRAM_BINARIES
     if (target.binaries != nullptr && target.binaries->isOn()) {
         glProgramParameteri(program, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
     }
+#endif
     glLinkProgram(program);
     glDeleteShader(vertex);
     glDeleteShader(fragment);
@@ -109,9 +113,11 @@ GLuint buildProgram(const std::string& vertexSource, const std::string& fragment
         glDeleteProgram(program);
         return 0;
     }
+#if BRICKVALE_GL_PROGRAM_BINARIES
     if (target.binaries != nullptr) {
         target.binaries->keep(vertexText, fragmentText, program);
     }
+#endif
     return program;
 }
 

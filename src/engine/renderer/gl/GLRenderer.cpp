@@ -93,8 +93,10 @@ bool GLRenderer::init() {
         return true;
     }
     _programTarget.gles = gl::isGlesContext();
+#if BRICKVALE_GL_PROGRAM_BINARIES
     _programBinaries = std::make_unique<gl::ProgramBinaryCache>(_programFolder, _programTarget.gles);
     _programTarget.binaries = _programBinaries.get();
+#endif
     _quadProgram = gl::buildProgram(kQuadVertexSource, kQuadFragmentSource, _programTarget);
     _compilerRelease.happened();
     if (!_quadProgram) {
@@ -129,6 +131,17 @@ bool GLRenderer::init() {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
     _ready = true;
     return true;
+}
+
+bool GLRenderer::rebuild() {
+    _textures.clear();
+    _programs.clear();
+    _buffers.clear();
+    _base.lose();
+    _backdrop.lose();
+    _ready = false;
+    forceRedraw();
+    return init();
 }
 
 void GLRenderer::setViewport(int x, int y, int pixelWidth, int pixelHeight) {

@@ -28,6 +28,10 @@ public:
 
     // Builds the built-in program and buffers; false (and a log line) when the context cannot.
     bool init();
+    // After the context lost every GPU object (a browser may take a WebGL context away and give it back
+    // empty): their names are forgotten, not deleted, the built-in ones are built again and the rest
+    // when next drawn, from the engine's objects; the next frame is drawn whole.
+    bool rebuild();
     // Where the picture goes in the drawable, in pixels from its lower left; clip rectangles are
     // mapped into it through the projection. The rest of the drawable is cleared.
     void setViewport(int x, int y, int pixelWidth, int pixelHeight);
