@@ -131,7 +131,8 @@
     card.hidden = false;
   }
 
-  // What the application's Java side answers on a phone, with the desktop Java side's defaults.
+  // What the application's Java side answers on a phone, as the desktop Java side answers: About opens
+  // the page shipped beside the game, and there is no store to show more games or take a rating.
   const platform = {
     isShowSplashScene: () => true,
     getGameAgeStr: () => '8+',
@@ -143,11 +144,14 @@
     // A tab cannot close itself.
     showExitView: () => {},
     isShowAboutBtn: () => true,
-    showAbout: () => say('about page'),
-    isShowMoreGameBtn: () => true,
-    showMoreGame: () => say('more games page'),
-    isShowRateGameBtn: () => true,
-    rateGame: () => say('rating page'),
+    showAbout: () => {
+      say('about page');
+      window.open('about.html', '_blank', 'noopener');
+    },
+    isShowMoreGameBtn: () => false,
+    showMoreGame: () => say('no more games page'),
+    isShowRateGameBtn: () => false,
+    rateGame: () => say('no rating page'),
     loadInterstitialAd: () => say('interstitial advertisement loading'),
     showInterstitialAd: () => say('interstitial advertisement shown'),
     loadRewardAd: () => say('rewarded advertisement loading'),

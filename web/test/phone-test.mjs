@@ -68,6 +68,7 @@ const at = (H) => ({
   pauseContinue: [375, H / 2 + 84],
   dropButton: [610, 0.247 * H],      // bright in play, dimmed under a panel
   helpMargin: [160, 0.72 * H],       // the help panel's brown, left of its pictures
+  about: [375, 150],                 // the middle of the menu's bottom row: Help, About, Sound
 });
 
 // What shows which screen is up.
@@ -438,6 +439,26 @@ async function chinese(url, englishMenu) {
   }
 }
 
+// The menu's About opens the page shipped beside the game in a tab of its own.
+async function aboutPage(browser, url) {
+  const phone = await Phone.open(browser, { ...PHONES[1], name: 'about' });
+  await phone.goto(url);
+  await waitForMenu(phone);
+  const p = at(await phone.designHeight());
+  await check('About opens the page shipped beside the game', async () => {
+    await phone.tap(10, 10);  // the first touch starts the sound, as the page wants a gesture first
+    const opened = browser.waitForTarget((target) => target.url().endsWith('/about.html'), { timeout: 5000 });
+    await phone.tap(...p.about);
+    const page = await (await opened).page();
+    await page.waitForFunction(() => document.readyState === 'complete');
+    const text = await page.evaluate(() => document.body.innerText);
+    expect(/Version \d+\.\d+\.\d+/.test(text) && text.includes('MIT License'), `the About page reads: ${text.slice(0, 80)}`);
+    await page.close();
+    expect(phone.errors.length === 0, phone.errors.join('; '));
+  });
+  await phone.close();
+}
+
 async function refusedStorage(browser, url) {
   const phone = await Phone.open(browser, { ...PHONES[0], name: 'no-storage' });
   await phone.page.evaluateOnNewDocument(() => {
@@ -473,6 +494,7 @@ try {
     await mainPhone(browser, url);
     await secondPhone(browser, url);
     await refusedStorage(browser, url);
+    await aboutPage(browser, url);
     // The English menu, for the Chinese one to be told from.
     const english = await Phone.open(browser, { ...PHONES[0], name: 'english-412x915' });
     await english.goto(url);

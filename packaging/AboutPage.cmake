@@ -1,0 +1,16 @@
+# The About page (version, credits, licence) that the desktop's About button and the browser's open.
+function(brickvale_html_text out text)
+    string(REPLACE "&" "&amp;" text "${text}")
+    string(REPLACE "<" "&lt;" text "${text}")
+    string(REPLACE ">" "&gt;" text "${text}")
+    set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+
+function(brickvale_about_page page)
+    file(READ ${PROJECT_SOURCE_DIR}/LICENSE license)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE)
+    string(STRIP "${license}" license)
+    brickvale_html_text(BV_ABOUT_LICENSE "${license}")
+    brickvale_html_text(BV_ABOUT_HOLDER "${BRICKVALE_HOLDER_NAME}")
+    configure_file(${CMAKE_CURRENT_FUNCTION_LIST_DIR}/about.html.in ${page} @ONLY)
+endfunction()
