@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/base/SipHash.h"
 #include "engine/renderer/gl/GLHeaders.h"
 
 namespace engine::gl {
@@ -9,8 +10,12 @@ namespace engine::gl {
 // Linked programs kept as the driver's own binaries in a folder, so that a later start loads them
 // instead of compiling: the first compile of a run is the slowest (the driver builds its GLSL
 // front end), and it comes before the first frame. A binary is used only for the very sources and
-// driver it was made from; one the driver refuses (after an update, say) is compiled again and
-// replaced. Off on contexts that keep no program binaries, and on OpenGL ES 2.0.
+// driver it was made from, and only when this game wrote it: each file carries a hash keyed with a
+// secret of the player's data folder. One the driver refuses (after an update, say) is compiled again
+// and replaced. A load the driver never returned from (a crash, a kill) is found at the next start,
+// which removes that binary and compiles every program. The folder is the player's own and private;
+// files are made under fresh names and renamed. Off on contexts that keep no program binaries, on
+// OpenGL ES 2.0, and without a data folder.
 class ProgramBinaryCache {
 public:
     // With the GL context current. An empty folder keeps nothing.
@@ -22,12 +27,19 @@ public:
     // Keeps the binary of `program`, linked from these sources; a failure only means compiling next time.
     void keep(const std::string& vertex, const std::string& fragment, GLuint program) const;
 
+    // In the player's data folder: the key the binaries are signed with.
+    static constexpr const char* kKeyFile = "program-binaries.key";
+    // In the cache's folder while the driver loads a binary: that binary's name.
+    static constexpr const char* kLoadingMark = "loading";
+
 private:
     std::string identity(const std::string& vertex, const std::string& fragment) const;
-    std::string pathOf(const std::string& identity) const;
+    void skipLoadsAfterAnUnfinishedOne();
 
     std::string _folder;  // with a trailing '/'; empty when off
     std::string _driver;  // vendor, renderer and version: a binary is the driver's own
+    SipHashKey _key{};
+    bool _loading = true;  // false once a start finds that a load did not finish
 };
 
 }  // namespace engine::gl
