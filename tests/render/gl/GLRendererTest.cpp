@@ -563,6 +563,21 @@ TEST_P(GLRendererTest, AnAnimationOverLayersRepaintsInPartAsIfDrawnWhole) {
     }
 }
 
+// Bounds far past the window (a frame of size 1e38 from a sheet, a huge scale) met the pixel conversion
+// with no int to give: the frame lost what lay there, or worse. Kept in floating point, they cover the
+// window, and a repaint in part draws them where they lie.
+TEST_P(GLRendererTest, ANodeFarLargerThanTheWindowIsRepaintedWhereItLies) {
+    place(LayerColor::create(Color4B(40, 200, 40, 255), 1e38f, 1e38f), 0, 0);
+    LayerColor* spot = place(LayerColor::create(Color4B(200, 40, 40, 255), 10, 10), 100, 100);
+    render();
+    ASSERT_TRUE(near(pixel(105, 105), Color4B(200, 40, 40, 255)));
+    spot->setVisible(false);
+    renderer->setBackBufferAge(1);
+    render();
+    ASSERT_FALSE(renderer->getRepaint().isWhole());
+    EXPECT_TRUE(near(pixel(105, 105), Color4B(40, 200, 40, 255))) << "the ground where the spot was";
+}
+
 // A picture file of its own folder, gone with the test; pixel (x, y) is (x, y, 200), so that where
 // and how it is filtered shows.
 class PictureFile {
