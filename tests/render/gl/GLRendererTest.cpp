@@ -107,6 +107,7 @@ protected:
         ASSERT_EQ(gl::isGlesContext(), GetParam().profile == SDL_GL_CONTEXT_PROFILE_ES)
             << reinterpret_cast<const char*>(glGetString(GL_VERSION));
         FileUtils::getInstance()->addSearchPath(BRICKVALE_RENDER_TEST_DATA "/", true);
+        FileUtils::getInstance()->setWritablePath(dataFolder.path());  // the kept programs' key
         renderer = makeRenderer("");
         ASSERT_TRUE(renderer);
         ASSERT_EQ(window->pixelWidth(), kSize);
@@ -158,6 +159,7 @@ protected:
         return node;
     }
 
+    engine::testing::TemporaryDir dataFolder{"data"};
     std::unique_ptr<TestWindow> window;
     std::unique_ptr<GLRenderer> renderer;
     RefPtr<Node> root;
@@ -774,6 +776,7 @@ TEST_P(GLRendererTest, AKeptProgramLoadsForItsOwnSourcesAndDriverOnlyAndADamaged
     }
     ASSERT_TRUE(cache.isOn()) << "Mesa offers program binaries";
     ASSERT_EQ(filesIn(folder.path()).size(), 1u);
+    const std::string file = filesIn(folder.path())[0];
     const std::string vs = gl::adaptShaderSource(vertex, false, false);
     const std::string fs = gl::adaptShaderSource(flat, true, false);
 
@@ -785,8 +788,7 @@ TEST_P(GLRendererTest, AKeptProgramLoadsForItsOwnSourcesAndDriverOnlyAndADamaged
         cache.load(vs, gl::adaptShaderSource("void main() { gl_FragColor = vec4(1.0); }\n", true, false)), 0u)
         << "another program's sources";
 
-    // The driver's own bytes damaged at the end: it refuses them, the program is compiled and kept anew.
-    const std::string file = filesIn(folder.path())[0];
+    // The file's last bytes damaged: it is refused, and the program is compiled and kept anew.
     {
         std::fstream damage(file, std::ios::in | std::ios::out | std::ios::binary);
         damage.seekp(-16, std::ios::end);
@@ -818,8 +820,14 @@ TEST_P(GLRendererTest, AFrameDrawnWithKeptProgramsIsTheFrameDrawnWithCompiledOne
     const std::vector<uint8_t> compiled = windowPixels();
     renderer = makeRenderer(folder.path());
     ASSERT_TRUE(renderer);
+    // A binary that takes the driver down may do so at the first draw with it: the loads are marked.
+    EXPECT_EQ(filesIn(folder.path()).size(), gles() ? 0u : 3u) << "the two kept and the mark of the loads";
     render();
     EXPECT_TRUE(windowPixels() == compiled);
+    // Loads stay on trial until a frame begun after them has been shown: the shader's is built in the
+    // first frame.
+    render();
+    render();
     EXPECT_EQ(filesIn(folder.path()).size(), gles() ? 0u : 2u) << "the sprites' program and the shader's";
 }
 

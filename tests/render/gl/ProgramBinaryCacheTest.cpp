@@ -89,7 +89,6 @@ TEST_F(ProgramBinaryCacheTest, AKeptProgramIsTakenOnlyWhenThisPlayersGameWroteIt
     const GLuint own = load(ProgramBinaryCache(folder.path(), false));
     EXPECT_NE(own, 0u) << "the player's own start loads it";
     glDeleteProgram(own);
-    EXPECT_FALSE(fs::exists(folder.path() + "/" + ProgramBinaryCache::kLoadingMark)) << "cleared after";
 
     engine::testing::TemporaryDir otherPlayer("data");
     FileUtils::getInstance()->setWritablePath(otherPlayer.path());
@@ -111,20 +110,59 @@ TEST_F(ProgramBinaryCacheTest, AKeptProgramIsTakenOnlyWhenThisPlayersGameWroteIt
     }
 }
 
-// A start that ended inside the driver's load (a crash, an exhausted memory, a kill) left the mark
-// naming the binary: the next start says so once, removes that binary and loads none.
-TEST_F(ProgramBinaryCacheTest, ALoadThatNeverReturnedIsFoundAtTheNextStartWhichLoadsNothing) {
+// A binary takes the driver down when it is loaded or at the first draw with it: the mark names it
+// from the load until a frame drawn with it has been shown, whenever in the frames it was loaded.
+TEST_F(ProgramBinaryCacheTest, ALoadedBinaryIsOnTrialUntilAFrameDrawnWithItHasBeenShown) {
     const std::string kept = keepOne();
     ASSERT_FALSE(kept.empty());
     const std::string mark = folder.path() + "/" + ProgramBinaryCache::kLoadingMark;
-    std::ofstream(mark) << fs::path(kept).filename().string();
+    const std::string name = fs::path(kept).filename().string();
+    const ProgramBinaryCache cache(folder.path(), false);
+    const struct {
+        int loadedAtFrame;  // 0: before the first
+    } cases[] = {{0}, {3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.loadedAtFrame);
+        for (int frame = 1; frame <= c.loadedAtFrame; ++frame) {
+            cache.frameStarts();
+        }
+        const GLuint loaded = load(cache);
+        ASSERT_NE(loaded, 0u);
+        glDeleteProgram(loaded);
+        EXPECT_EQ(readFile(mark), name + "\n") << "on trial from the load";
+        cache.frameStarts();  // the frame drawing with it begins
+        EXPECT_TRUE(fs::exists(mark)) << "not shown yet";
+        cache.frameStarts();  // the frame after it
+        EXPECT_FALSE(fs::exists(mark));
+    }
+    {
+        const ProgramBinaryCache ending(folder.path(), false);
+        glDeleteProgram(load(ending));
+        EXPECT_TRUE(fs::exists(mark));
+    }
+    EXPECT_FALSE(fs::exists(mark)) << "a start that ends in order took no harm";
+    EXPECT_TRUE(takeLines().empty());
+}
+
+// A start that ended between loading a binary and showing a frame drawn with it (a crash in the
+// driver, an exhausted memory, a kill) left the mark naming it: the next start says so once, removes
+// the binaries named and loads none.
+TEST_F(ProgramBinaryCacheTest, AStartThatEndedWithBinariesOnTrialIsFoundByTheNextWhichLoadsNothing) {
+    const std::string kept = keepOne();
+    ASSERT_FALSE(kept.empty());
+    const std::string mark = folder.path() + "/" + ProgramBinaryCache::kLoadingMark;
+    std::ofstream(mark) << fs::path(kept).filename().string() << "\n../settings.plist\n";
+    std::ofstream(data.path() + "/settings.plist") << "precious";
     takeLines();
 
     const ProgramBinaryCache next(folder.path(), false);
     std::vector<std::string> said = takeLines();
     ASSERT_EQ(said.size(), 1u);
-    EXPECT_NE(said[0].find("ended while the driver loaded the kept program " + kept), std::string::npos)
+    EXPECT_NE(said[0].find("showing a frame drawn with them; this start compiles every program and removed " +
+                           kept),
+              std::string::npos)
         << said[0];
+    EXPECT_EQ(readFile(data.path() + "/settings.plist"), "precious") << "a mark names only kept binaries";
     EXPECT_FALSE(fs::exists(kept));
     EXPECT_FALSE(fs::exists(mark));
     EXPECT_EQ(load(next), 0u);

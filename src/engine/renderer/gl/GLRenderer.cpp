@@ -179,6 +179,7 @@ void GLRenderer::executeFrame() {
     if (!_ready) {
         return;
     }
+    _programBinaries->frameStarts();
     _compilerRelease.frameStarts();
     _heapTrim.frameStarts();
     glViewport(_viewportX, _viewportY, _viewportWidth, _viewportHeight);

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <sstream>
 
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
@@ -20,6 +21,8 @@ namespace {
 // Kept files are written without a sync: the cache may lose them at any time.
 constexpr FileWriteMode kCacheWrite{false, 0600};
 constexpr size_t kNameLength = 16 + 4;  // "<hash>.bin"
+// Far more programs than a start loads.
+constexpr size_t kMaxMarkBytes = 64 * (kNameLength + 1);
 
 std::string glString(GLenum name) {
     const auto* text = reinterpret_cast<const char*>(glGetString(name));
@@ -105,21 +108,53 @@ ProgramBinaryCache::ProgramBinaryCache(const std::string& folder, bool gles) {
     skipLoadsAfterAnUnfinishedOne();
 }
 
+ProgramBinaryCache::~ProgramBinaryCache() {
+    if (!_onTrial.empty()) {
+        ::unlink((_folder + kLoadingMark).c_str());
+    }
+}
+
 void ProgramBinaryCache::skipLoadsAfterAnUnfinishedOne() {
     const std::string mark = _folder + kLoadingMark;
-    const OutsideFile named = OutsideFile::read(mark, kNameLength);
+    const OutsideFile named = OutsideFile::read(mark, kMaxMarkBytes);
     if (named.status == OutsideFile::Status::Missing) {
         return;
     }
-    const bool ours = named.status == OutsideFile::Status::Read && isFileName(named.contents);
-    log("GL: the last start ended while the driver loaded the kept program %s; it is removed and this start "
-        "compiles every program",
-        ours ? (_folder + named.contents).c_str() : "named by a damaged mark");
-    if (ours) {
-        ::unlink((_folder + named.contents).c_str());
+    std::string removed;
+    std::istringstream names(named.contents);
+    for (std::string name; std::getline(names, name);) {
+        if (isFileName(name) && ::unlink((_folder + name).c_str()) == 0) {
+            removed += (removed.empty() ? "" : " ") + _folder + name;
+        }
     }
+    log("GL: the last start ended between loading kept programs and showing a frame drawn with them; this "
+        "start compiles every program and removed %s",
+        removed.empty() ? "nothing" : removed.c_str());
     ::unlink(mark.c_str());
     _loading = false;
+}
+
+bool ProgramBinaryCache::markOnTrial() const {
+    std::string names;
+    for (const std::string& name : _onTrial) {
+        names += name + '\n';
+    }
+    return FileUtils::writeStringToFileAtomically(names, _folder + kLoadingMark, kCacheWrite);
+}
+
+void ProgramBinaryCache::frameStarts() const {
+    if (_drawnSince == 0) {
+        _drawnSince = _onTrial.size();
+        return;
+    }
+    // Those on trial when the frame before began have been drawn with and shown since.
+    _onTrial.erase(_onTrial.begin(), _onTrial.begin() + static_cast<std::ptrdiff_t>(_drawnSince));
+    _drawnSince = _onTrial.size();
+    if (_onTrial.empty()) {
+        ::unlink((_folder + kLoadingMark).c_str());
+    } else {
+        markOnTrial();
+    }
 }
 
 std::string ProgramBinaryCache::identity(const std::string& vertex, const std::string& fragment) const {
@@ -148,9 +183,10 @@ GLuint ProgramBinaryCache::load(const std::string& vertex, const std::string& fr
                  _folder.c_str(), name.c_str());
         return 0;
     }
-    // A load that takes the driver down leaves the mark for the next start to find.
-    const std::string mark = _folder + kLoadingMark;
-    if (!FileUtils::writeStringToFileAtomically(name, mark, kCacheWrite)) {
+    // A binary that takes the driver down leaves the mark for the next start to find.
+    _onTrial.push_back(name);
+    if (!markOnTrial()) {
+        _onTrial.pop_back();
         return 0;
     }
     const GLuint program = glCreateProgram();
@@ -159,7 +195,6 @@ GLuint ProgramBinaryCache::load(const std::string& vertex, const std::string& fr
     GLint linked = GL_FALSE;
     glGetProgramiv(program, GL_LINK_STATUS, &linked);
     clearErrors();
-    ::unlink(mark.c_str());
     if (linked != GL_TRUE) {
         logDebug("GL: a kept program binary was refused; compiling it again");
         glDeleteProgram(program);
