@@ -105,7 +105,7 @@ ProgramBinaryCache::ProgramBinaryCache(const std::string& folder, bool gles) {
     _key = *key;
     _folder = own + "/";
     _driver = glString(GL_VENDOR) + '\n' + glString(GL_RENDERER) + '\n' + glString(GL_VERSION);
-    skipLoadsAfterAnUnfinishedOne();
+    distrustWhatTheLastStartLeftOnTrial();
 }
 
 ProgramBinaryCache::~ProgramBinaryCache() {
@@ -114,7 +114,7 @@ ProgramBinaryCache::~ProgramBinaryCache() {
     }
 }
 
-void ProgramBinaryCache::skipLoadsAfterAnUnfinishedOne() {
+void ProgramBinaryCache::distrustWhatTheLastStartLeftOnTrial() {
     const std::string mark = _folder + kLoadingMark;
     const OutsideFile named = OutsideFile::read(mark, kMaxMarkBytes);
     if (named.status == OutsideFile::Status::Missing) {

@@ -45,13 +45,13 @@ public:
 
 private:
     std::string identity(const std::string& vertex, const std::string& fragment) const;
-    void skipLoadsAfterAnUnfinishedOne();
+    void distrustWhatTheLastStartLeftOnTrial();
     bool markOnTrial() const;
 
     std::string _folder;  // with a trailing '/'; empty when off
     std::string _driver;  // vendor, renderer and version: a binary is the driver's own
     SipHashKey _key{};
-    bool _loading = true;                       // false once a start finds that a load did not finish
+    bool _loading = true;                       // false once the last start's trial was found unfinished
     mutable std::vector<std::string> _onTrial;  // loaded, not yet drawn with and shown
     mutable size_t _drawnSince = 0;             // of them, those loaded before the last frame began
 };
