@@ -13,6 +13,7 @@
 #include "FilesTestSupport.h"
 #include "engine/files/Device.h"
 #include "engine/files/FileUtils.h"
+#include "engine/files/OutsideFile.h"
 #include "engine/files/Value.h"
 
 using engine::FileUtils;
@@ -379,6 +380,78 @@ TEST_F(FilesTest, TheCacheFolderFollowsXdgThenHomeAndIsCreatedOrNoneWithoutEithe
         EXPECT_EQ(cache, c.expected) << (c.xdg ? c.xdg : "no XDG_CACHE_HOME");
         struct stat info {};
         EXPECT_TRUE(cache.empty() || (::stat(cache.c_str(), &info) == 0 && S_ISDIR(info.st_mode))) << cache;
+    }
+}
+
+// A link planted where the game's cache folder goes, or a folder someone else made there (in an
+// XDG_CACHE_HOME others can write), is refused with one line and nothing is written through it.
+TEST_F(FilesTest, TheCacheFolderIsAPrivateOneOfThisUserOrNone) {
+    const std::string base = dir.path() + "shared-cache";
+    const std::string own = base + "/brickvale";
+    ScopedEnv xdg{"XDG_CACHE_HOME", base.c_str()};
+    EXPECT_EQ(files()->getCachePath(), own + "/");
+    struct stat info {};
+    ASSERT_EQ(::lstat(own.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    EXPECT_TRUE(log.take().empty());
+
+    const std::string elsewhere = dir.path() + "elsewhere";
+    std::filesystem::create_directories(elsewhere);
+    ASSERT_EQ(::rmdir(own.c_str()), 0);
+    ASSERT_EQ(::symlink(elsewhere.c_str(), own.c_str()), 0);
+    EXPECT_EQ(files()->getCachePath(), "");
+    std::vector<std::string> lines = log.take();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find(own + " is a link or not this user's own folder"), std::string::npos) << lines[0];
+    EXPECT_TRUE(std::filesystem::is_empty(elsewhere));
+
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "a folder owned by another user needs root to set up";
+    }
+    ASSERT_EQ(::unlink(own.c_str()), 0);
+    ASSERT_EQ(::mkdir(own.c_str(), 0777), 0);
+    ASSERT_EQ(::chown(own.c_str(), 54321, 54321), 0);
+    EXPECT_EQ(files()->getCachePath(), "");
+    lines = log.take();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("not this user's own"), std::string::npos) << lines[0];
+}
+
+// Each kind of thing that may lie where the game reads a file of its own or one the player names.
+TEST_F(FilesTest, AnOutsideFileIsReadOnlyWhenItIsARegularFileOfThisUsersOwnWithinItsSize) {
+    using Status = engine::OutsideFile::Status;
+    const std::string regular = dir.write("regular", "0123456789");
+    const std::string link = dir.path() + "link";
+    ASSERT_EQ(::symlink(regular.c_str(), link.c_str()), 0);
+    const std::string fifo = dir.path() + "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string folder = dir.path() + "folder";
+    ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+    const std::string others = dir.write("others", "theirs");
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::chown(others.c_str(), 54321, 54321), 0);
+    }
+    const struct {
+        std::string path;
+        size_t maxBytes;
+        Status status;
+        std::string contentsOrProblem;
+    } cases[] = {
+        {regular, 10, Status::Read, "0123456789"},  // at its size limit
+        {regular, 9, Status::TooLarge, "larger than 9 bytes"},
+        {dir.path() + "missing", 10, Status::Missing, "No such file or directory"},
+        {link, 10, Status::Refused, "a link"},
+        {fifo, 10, Status::Refused, "not a regular file"},  // and at once: no writer is waited for
+        {"/dev/zero", 10, Status::Refused, "not a regular file"},
+        {folder, 10, Status::Refused, "not a regular file"},
+        {others, 10, root ? Status::Refused : Status::Read, root ? "another user's file" : "theirs"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const engine::OutsideFile file = engine::OutsideFile::read(c.path, c.maxBytes);
+        EXPECT_EQ(file.status, c.status);
+        EXPECT_EQ(file.status == Status::Read ? file.contents : file.problem, c.contentsOrProblem);
     }
 }
 

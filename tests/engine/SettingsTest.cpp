@@ -8,12 +8,14 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "FilesTestSupport.h"
 #include "engine/files/FileUtils.h"
 #include "engine/files/UserDefault.h"
+#include "support/ChildProcess.h"
 
 using engine::FileUtils;
 using engine::UserDefault;
@@ -38,6 +40,16 @@ protected:
         for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
             const std::string name = entry.path().filename().string();
             if (name.rfind(std::string(UserDefault::kFileName) + ".damaged-", 0) == 0) {
+                names.push_back(name);
+            }
+        }
+        return names;
+    }
+    std::vector<std::string> temporaries() const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind(std::string(UserDefault::kFileName) + ".tmp-", 0) == 0) {
                 names.push_back(name);
             }
         }
@@ -256,6 +268,86 @@ TEST_F(SettingsTest, AStoreThatCannotBeReadIsLeftInPlaceAndNeverSavedOver) {
     EXPECT_EQ(names, std::vector<std::string>{UserDefault::kFileName});
 }
 
+// A FIFO at the store would hold the start up for ever; a link or another user's file is no store of
+// the player's. Each is left as it is, said once, and never saved over.
+TEST_F(SettingsTest, AStoreThatIsNotARegularFileOfThisUsersOwnIsLeftAloneAndNeverSavedOver) {
+    const std::string kept = "<plist><dict><key>score</key><integer>800</integer></dict></plist>";
+    const std::string elsewhere = dir.write("elsewhere.plist", kept);
+    const std::string path = dir.path() + UserDefault::kFileName;
+    const struct {
+        const char* what;
+        std::function<bool()> plant;
+    } cases[] = {
+        {"a FIFO", [&] { return ::mkfifo(path.c_str(), 0600) == 0; }},
+        {"a link to a store", [&] { return ::symlink(elsewhere.c_str(), path.c_str()) == 0; }},
+        {"another user's store",
+         [&] {
+             return dir.write(UserDefault::kFileName, kept) == path &&
+                    ::chown(path.c_str(), 54321, 54321) == 0;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(path);
+        if (std::string(c.what) == "another user's store" && ::geteuid() != 0) {
+            continue;  // only root can give a file away
+        }
+        ASSERT_TRUE(c.plant());
+        struct stat before {};
+        ASSERT_EQ(::lstat(path.c_str(), &before), 0);
+        const int findings = bvtest::exitStatusOfChild([&] { return playWithUnreadableStore(dir.path()); });
+        EXPECT_EQ(findings, 0) << "1: no line, 2: not the defaults, 4: saved; -1: the start hung or crashed";
+        struct stat after {};
+        ASSERT_EQ(::lstat(path.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_EQ(dir.read("elsewhere.plist"), kept);
+        EXPECT_TRUE(damagedFiles().empty());
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+            names.push_back(entry.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (std::vector<std::string>{"elsewhere.plist", UserDefault::kFileName}));
+    }
+}
+
+// Saves killed between their write and their rename leave their temporaries; the next start takes
+// away those and nothing that only looks like them.
+TEST_F(SettingsTest, WhatKilledSavesLeftIsRemovedAtStartAndNothingElse) {
+    dir.write(UserDefault::kFileName, "<plist><dict><key>score</key><integer>5</integer></dict></plist>");
+    const std::string victim = dir.write("victim", "precious");
+    for (const char* stale : {"settings.plist.tmp-a1b2c3d4", "settings.plist.tmp-zzzzzzzz"}) {
+        dir.write(stale, "<plist><dict><key>sc");
+    }
+    std::vector<std::string> kept = {UserDefault::kFileName,        "victim",
+                                     "settings.plist.tmp-a1b2c3d",  "settings.plist.tmp-a1b2c3d45",
+                                     "settings.plist.tmp-A1B2C3D4", "other.plist.tmp-a1b2c3d4",
+                                     "settings.plist.tmp-linklink", "settings.plist.tmp-folder00",
+                                     "settings.plist.tmp-fifo0000"};
+    for (size_t i = 2; i < 6; ++i) {
+        dir.write(kept[i], "not ours");
+    }
+    ASSERT_EQ(::symlink(victim.c_str(), (dir.path() + "settings.plist.tmp-linklink").c_str()), 0);
+    ASSERT_EQ(::mkdir((dir.path() + "settings.plist.tmp-folder00").c_str(), 0700), 0);
+    ASSERT_EQ(::mkfifo((dir.path() + "settings.plist.tmp-fifo0000").c_str(), 0600), 0);
+    if (::geteuid() == 0) {
+        const std::string others = dir.write("settings.plist.tmp-others00", "another user's");
+        ASSERT_EQ(::chown(others.c_str(), 54321, 54321), 0);
+        kept.push_back("settings.plist.tmp-others00");
+    }
+    EXPECT_EQ(store()->getIntegerForKey("score"), 5);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(names, kept);
+    EXPECT_EQ(dir.read("victim"), "precious");
+    EXPECT_TRUE(log.take().empty());
+}
+
 TEST_F(SettingsTest, WithoutADataFolderTheStorePlaysInMemoryAndSavesNothing) {
     FileUtils::destroyInstance();
     const std::string elsewhere = dir.path() + "elsewhere";
@@ -381,6 +473,7 @@ TEST_F(SettingsTest, WriterKilledDuringFlushesLeavesACompleteStore) {
         EXPECT_EQ(badReads, 0) << "of " << reads << " reads while the writer ran";
 
         UserDefault* after = UserDefault::getInstance();
+        EXPECT_TRUE(temporaries().empty()) << "what the killed save left is gone at the restart";
         const int generation = after->getIntegerForKey("generation");
         // The last reported flush, or one more that completed before its report; never a mix.
         EXPECT_TRUE(generation == flushed || generation == flushed + 1) << generation << " after " << flushed;

@@ -238,6 +238,58 @@ TEST_F(TextTest, OutlineWidensEveryLine) {
     EXPECT_EQ(outlined.height, 2 * outlined.lineHeight);
 }
 
+// One text of 100,000 characters (in a string table, from the Java side) was laid out and rasterised
+// whole, gigabytes of picture: what lies past the largest picture a label may have is cut.
+TEST_F(TextTest, AnEndlessTextIsCutToTheLargestPictureALabelMayHave) {
+    constexpr int kMax = TextMeasurer::kMaxPictureSide;
+    const std::string word(100000, 'W');
+    std::string lines;
+    for (int i = 0; i < 50000; ++i) {
+        lines += "ab\n";
+    }
+    const struct {
+        const char* what;
+        std::string text;
+        int maxLineWidth;
+    } cases[] = {
+        {"one line", word, 0},
+        {"one line of Chinese",
+         [] {
+             std::string text;
+             for (int i = 0; i < 30000; ++i) {
+                 text += "最高纪录";
+             }
+             return text;
+         }(),
+         0},
+        {"wrapped", word, 600},
+        {"wrapped at more than the picture", word, 3 * kMax},
+        {"many lines", lines, 0},
+        {"outlined", word, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TextStyle looks = style(c.maxLineWidth, std::string(c.what) == "outlined" ? 3 : 0);
+        const TextLayout layout = TextMeasurer::measure(c.text, looks);
+        ASSERT_FALSE(layout.lines.empty());
+        EXPECT_LE(layout.width, kMax);
+        EXPECT_LE(layout.height, kMax);
+        if (layout.lines.size() > 1) {
+            EXPECT_GT(layout.height + layout.lineHeight, kMax) << "as many lines as fit";
+        }
+        EXPECT_EQ(c.text.compare(0, layout.lines[0].size(), layout.lines[0]), 0) << "the text's beginning";
+        EXPECT_EQ(layout.lineWidths[0], TextMeasurer::measure(layout.lines[0], looks).width);
+        if (c.maxLineWidth == 0 && layout.lines.size() == 1) {
+            EXPECT_EQ(TextMeasurer::measure(layout.lines[0] + "W", looks).lines[0], layout.lines[0])
+                << "as much as fits";
+        }
+        const engine::TextBitmap bitmap =
+            TextMeasurer::render(layout, looks, TextAlignment::LEFT, Color4B(255, 255, 255, 255), Color4B());
+        EXPECT_LE(bitmap.width, kMax);
+        EXPECT_LE(bitmap.height, kMax);
+    }
+}
+
 TEST_F(TextTest, RenderingFillsABitmapOfTheMeasuredSize) {
     const TextStyle outlined = style(0, 2);
     const TextLayout layout = TextMeasurer::measure("Hi\nthere", outlined);

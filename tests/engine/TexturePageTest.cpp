@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
+#include <limits>
 #include <vector>
 
+#include "FilesTestSupport.h"
 #include "engine/base/Ref.h"
 #include "engine/textures/TexturePage.h"
 
@@ -185,6 +187,33 @@ TEST_F(TexturePageTest, TextTakesOnlyTheSpareAreasOfASharedTextureWhileItLives) 
     Texture2D* page = pages->place(translucent.data(), 10, 6, slot);
     ASSERT_NE(page, nullptr) << "a texture gone takes its spare areas with it";
     pages->release(page, slot);
+}
+
+// Areas read from the asset pack's index: one reaching past the picture had text written outside the
+// texture, and one of huge height overflowed an int at the first picture placed.
+TEST_F(TexturePageTest, SpareAreasThatDoNotLieInsideTheirPictureAreRefused) {
+    bvtest::LogCapture log;
+    RefPtr<Texture2D> shared = Texture2D::createWithPixels(std::vector<uint8_t>(64 * 64 * 4, 200), 64, 64);
+    const TexturePage::Slot inside{0, 0, 32, 32};
+    TexturePage page(shared.get(), {{0, 40, 64, 1000},
+                                    {0, 10, 64, std::numeric_limits<int>::max()},
+                                    {std::numeric_limits<int>::max(), 0, 10, 10},
+                                    {60, 0, 10, 10},
+                                    {-5, 0, 20, 20},
+                                    inside});
+    EXPECT_EQ(log.take().size(), 5u);
+    const std::vector<uint8_t> rgba = picture(10, 10, 1);
+    int placed = 0;
+    TexturePage::Slot slot;
+    while (placed < 100 && page.place(rgba.data(), 10, 10, slot)) {
+        ++placed;
+        EXPECT_TRUE(slot.x - 1 >= inside.x && slot.y - 1 >= inside.y &&
+                    slot.x + slot.width + 1 <= inside.x + inside.width &&
+                    slot.y + slot.height + 1 <= inside.y + inside.height)
+            << slot.x << "," << slot.y;
+    }
+    EXPECT_EQ(placed, 4) << "two 12x12 cells a row, two rows";
+    EXPECT_TRUE(log.take().empty()) << "every picture written inside the texture";
 }
 
 TEST_F(TexturePageTest, TextInAPremultipliedTextureIsPremultiplied) {

@@ -1,6 +1,9 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include <fstream>
 #include <iterator>
@@ -402,6 +405,72 @@ TEST_F(TextureTest, FramesWhoseNumbersAreNotFiniteAreSkipped) {
     EXPECT_EQ(fine->getRect(), Rect(1, 1, 2, 2));
     EXPECT_EQ(fine->getOffset(), Vec2(0, 0));
     log.take();
+}
+
+// A frame of size 1e38 reached the renderer, whose pixel conversions have no int for it; nor does a
+// frame outside its texture show anything of the sheet.
+TEST_F(TextureTest, FramesThatDoNotLieInsideTheirTextureAreSkipped) {
+    const auto frame = [](const std::string& name, const char* rect, bool rotated) {
+        return "<key>" + name + "</key><dict><key>frame</key><string>" + rect +
+               "</string><key>rotated</key><" + (rotated ? "true" : "false") + "/></dict>";
+    };
+    const struct {
+        const char* rect;
+        bool rotated;
+        bool kept;
+    } cases[] = {
+        {"{{0,0},{1e38,2}}", false, false},                                   // the renderer's overflow
+        {"{{0,0},{2,1e38}}", false, false}, {"{{0,0},{5,4}}", false, false},  // wider than the texture
+        {"{{2,1},{3,3}}", false, false},                                      // reaching past its right edge
+        {"{{-1,0},{2,2}}", false, false},   {"{{0,0},{2,-2}}", false, false},
+        {"{{0,0},{2,5}}", true, false},  // on its side: 5 across
+        {"{{0,0},{4,2}}", true, true},   // on its side: 2 across, 4 down
+        {"{{0,0},{4,4}}", false, true},  // the whole texture
+        {"{{3,3},{1,1}}", false, true},
+    };
+    std::string frames;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        frames += frame("f" + std::to_string(i), cases[i].rect, cases[i].rotated);
+    }
+    dir.write("res/edge.plist", "<plist><dict><key>frames</key><dict>" + frames +
+                                    "</dict><key>metadata</key><dict><key>textureFileName</key>"
+                                    "<string>edge.png</string></dict></dict></plist>");
+    ASSERT_TRUE(writePng(dir.path() + "res/edge.png", 4, 4));
+    ASSERT_TRUE(this->frames()->addSpriteFramesWithFile("res/edge.plist"));
+    const std::vector<std::string> lines = log.take();
+    size_t skipped = 0;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].rect);
+        const std::string name = "f" + std::to_string(i);
+        EXPECT_EQ(this->frames()->getSpriteFrameByName(name) != nullptr, cases[i].kept);
+        if (!cases[i].kept) {
+            ASSERT_LT(skipped, lines.size());
+            EXPECT_NE(lines[skipped++].find("\"" + name + "\" of "), std::string::npos);
+        }
+    }
+    EXPECT_EQ(skipped, lines.size());
+    log.take();
+}
+
+// libpng's error on a decoding thread went to SDL's per-thread block, which SDL frees only on threads
+// it made: every damaged picture decoded aside leaked it.
+TEST_F(TextureTest, ADamagedPictureDecodedAsideLeavesNothingBehind) {
+    ASSERT_TRUE(writePng(dir.path() + "damaged.png", 16, 16));
+    std::string png = dir.read("damaged.png");
+    const size_t data = png.find("IDAT");
+    ASSERT_NE(data, std::string::npos);
+    for (size_t i = data + 4; i < data + 20 && i < png.size(); ++i) {
+        png[i] = char(0x5a);
+    }
+    dir.write("damaged.png", png);
+    textures()->prefetch({"damaged.png"});
+    EXPECT_EQ(textures()->addImage("damaged.png"), nullptr);
+    const std::vector<std::string> lines = log.take();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("cannot decode " + dir.path() + "damaged.png"), std::string::npos) << lines[0];
+#ifdef __SANITIZE_ADDRESS__
+    EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0) << "the decoding thread left its error behind";
+#endif
 }
 
 TEST_F(TextureTest, RemovingASheetDropsOnlyItsOwnFrames) {

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <vector>
 
 #include "engine/backend/sdl/SdlController.h"
+#include "support/ChildProcess.h"
 #include "support/TempDir.h"
 #include "support/VirtualPad.h"
 
@@ -163,6 +165,37 @@ TEST_F(SdlControllerTest, MappingsFileIsTakenWholeOrRefusedWithItsLine) {
     error.clear();
     EXPECT_FALSE(controller_.addMappingsFromFile(dir.path() + "/missing.txt", error));
     EXPECT_NE(error.find("missing.txt"), std::string::npos) << error;
+}
+
+// A folder was taken as an empty file and a FIFO held the start up for ever; a file past any mapping
+// database's size is no such database. Each is refused with the file named, and at once.
+TEST_F(SdlControllerTest, AMappingsFileThatIsNoRegularFileOrTooLargeIsRefusedAtOnce) {
+    bvtest::TempDir dir;
+    const std::string folder = dir.path() + "/folder";
+    ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+    const std::string fifo = dir.path() + "/fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string large = dir.path() + "/large.txt";
+    {
+        std::ofstream out(large);
+        for (size_t written = 0; written <= SdlController::kMaxMappingsBytes; written += 64) {
+            out << "# " << std::string(61, '-') << "\n";
+        }
+    }
+    for (const auto& [path, problem] : {std::pair<std::string, std::string>{folder, "not a regular file"},
+                                        {fifo, "not a regular file"},
+                                        {large, "larger than"}}) {
+        SCOPED_TRACE(path);
+        const int refused = bvtest::exitStatusOfChild([&, &path = path, &problem = problem] {
+            std::string error;
+            const bool added = controller_.addMappingsFromFile(path, error);
+            return !added && error.find("'" + path + "'") != std::string::npos &&
+                           error.find(problem) != std::string::npos
+                       ? 0
+                       : 1;
+        });
+        EXPECT_EQ(refused, 0) << "1: taken, or refused without the file and why; -1: it hung";
+    }
 }
 
 }  // namespace

@@ -1,12 +1,10 @@
 #include "app/session/Session.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
+#include <sstream>
 
 #include "app/Launch.h"
 #include "app/session/SessionBackend.h"
@@ -15,6 +13,7 @@
 #include "engine/app/Scheduler.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/files/Device.h"
+#include "engine/files/OutsideFile.h"
 #include "engine/scene/Scene.h"
 #include "platform/PlatformHandler.h"
 #include "save/GameData.h"
@@ -27,6 +26,9 @@ namespace app::session {
 namespace {
 
 using Kind = Recording::Entry::Kind;
+
+// About twelve hours of play.
+constexpr size_t kMaxRecordingBytes = 64u << 20;
 
 // Carries the replay's timer that hands the Java side's recorded callbacks to the game.
 class CallbackTimer : public engine::Ref {};
@@ -77,11 +79,13 @@ std::unique_ptr<Session> Session::open(Options& options, std::string& error) {
     }
     std::unique_ptr<Session> session(new Session);
     if (!options.replayPath.empty()) {
-        std::ifstream in(options.replayPath, std::ios::binary);
-        if (!in) {
-            error = "cannot read the recording '" + options.replayPath + "': " + std::strerror(errno);
+        const engine::OutsideFile file = engine::OutsideFile::read(options.replayPath, kMaxRecordingBytes);
+        if (file.status != engine::OutsideFile::Status::Read) {
+            error = "cannot read the recording '" + options.replayPath + "': " +
+                    (file.status == engine::OutsideFile::Status::Missing ? "no such file" : file.problem);
             return nullptr;
         }
+        std::istringstream in(file.contents);
         Recording recording;
         std::string why;
         if (!recording_text::parse(in, recording, why)) {

@@ -1,5 +1,6 @@
 #include "engine/files/FileUtils.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <tinyxml2.h>
@@ -46,6 +47,12 @@ std::string withTrailingSlash(std::string dir) {
     return dir;
 }
 
+// The folder part of a path with its trailing '/', "./" for a bare name.
+std::string folderOf(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? "./" : path.substr(0, slash + 1);
+}
+
 bool isRegularFile(const std::string& path) {
     struct stat info {};
     return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
@@ -76,16 +83,10 @@ bool makeDirectories(const std::string& dir) {
 // otherwise plant links in a shared one. A folder of that name that is a link or someone else's is
 // refused, and the game keeps nothing.
 std::string privateFallbackDirectory(const std::string& dir) {
-    if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) {
-        log("FileUtils: cannot create the data folder %s: %s; nothing will be saved", dir.c_str(),
-            std::strerror(errno));
-        return "";
-    }
-    struct stat info {};
-    if (::lstat(dir.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid()) {
-        log("FileUtils: %s is a link or not this user's own folder; refused as the data folder, nothing will "
-            "be saved (set HOME or --data-dir)",
-            dir.c_str());
+    const std::string problem = FileUtils::makePrivateFolder(dir);
+    if (!problem.empty()) {
+        log("FileUtils: %s %s; refused as the data folder, nothing will be saved (set HOME or --data-dir)",
+            dir.c_str(), problem.c_str());
         return "";
     }
     return withTrailingSlash(dir);
@@ -114,17 +115,28 @@ std::string defaultWritablePath() {
     return privateFallbackDirectory(root + "brickvale-" + std::to_string(::geteuid()));
 }
 
+// Temporaries are "<path>.tmp-" and this many of these letters.
+constexpr const char* kTemporaryMark = ".tmp-";
+constexpr const char kTemporaryLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+constexpr size_t kTemporaryLetterCount = 8;
+
+bool isTemporaryNameOf(const std::string& name, const std::string& base) {
+    const std::string prefix = base + kTemporaryMark;
+    return name.size() == prefix.size() + kTemporaryLetterCount &&
+           name.compare(0, prefix.size(), prefix) == 0 &&
+           name.find_first_not_of(kTemporaryLetters, prefix.size()) == std::string::npos;
+}
+
 // Opens a new file "<path>.tmp-<random>" for writing; -1 when no name could be had.
-int createTemporaryBeside(const std::string& path, std::string& temporary) {
+int createTemporaryBeside(const std::string& path, std::string& temporary, mode_t permissions) {
     static std::mt19937 random{std::random_device{}()};
-    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
     int fd = -1;
     for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-        temporary = path + ".tmp-";
-        for (int i = 0; i < 8; ++i) {
-            temporary += kLetters[random() % (sizeof kLetters - 1)];
+        temporary = path + kTemporaryMark;
+        for (size_t i = 0; i < kTemporaryLetterCount; ++i) {
+            temporary += kTemporaryLetters[random() % (sizeof kTemporaryLetters - 1)];
         }
-        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, permissions);
         if (fd < 0 && errno != EEXIST) {
             break;
         }
@@ -414,12 +426,13 @@ bool FileUtils::writeValueMapToFile(const ValueMap& map, const std::string& full
     return writeStringToFileAtomically(serializeValueMap(map), fullPath);
 }
 
-bool FileUtils::writeStringToFileAtomically(const std::string& contents, const std::string& fullPath) {
+bool FileUtils::writeStringToFileAtomically(const std::string& contents, const std::string& fullPath,
+                                            FileWriteMode mode) {
     // Write a temporary file beside the target, make it durable, then swap it in: readers see the
     // old file or the whole new one. The temporary is always a new file of a fresh name, so a link
     // planted in the folder is never followed and never written through.
     std::string temporary;
-    const int fd = createTemporaryBeside(fullPath, temporary);
+    const int fd = createTemporaryBeside(fullPath, temporary, mode_t(mode.permissions));
     if (fd < 0) {
         log("FileUtils: cannot write %s: %s", temporary.c_str(), std::strerror(errno));
         return false;
@@ -437,7 +450,7 @@ bool FileUtils::writeStringToFileAtomically(const std::string& contents, const s
         }
         written += size_t(n);
     }
-    ok = ok && ::fsync(fd) == 0;
+    ok = ok && (!mode.durable || ::fsync(fd) == 0);
     const int savedErrno = errno;
     ok = (::close(fd) == 0) && ok;
     if (!ok || ::rename(temporary.c_str(), fullPath.c_str()) != 0) {
@@ -445,14 +458,44 @@ bool FileUtils::writeStringToFileAtomically(const std::string& contents, const s
         ::unlink(temporary.c_str());
         return false;
     }
-    const size_t slash = fullPath.find_last_of('/');
-    const std::string dir = slash == std::string::npos ? "." : fullPath.substr(0, slash + 1);
-    const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (!mode.durable) {
+        return true;
+    }
+    const int dirFd = ::open(folderOf(fullPath).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd >= 0) {
         ::fsync(dirFd);
         ::close(dirFd);
     }
     return true;
+}
+
+void FileUtils::removeStaleTemporaries(const std::string& fullPath) {
+    const std::string folder = folderOf(fullPath);
+    const std::string base = fullPath.substr(fullPath.find_last_of('/') + 1);
+    DIR* entries = ::opendir(folder.c_str());
+    if (!entries) {
+        return;
+    }
+    while (const dirent* entry = ::readdir(entries)) {
+        struct stat info {};
+        if (isTemporaryNameOf(entry->d_name, base) &&
+            ::fstatat(::dirfd(entries), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(info.st_mode) && info.st_uid == ::geteuid()) {
+            ::unlinkat(::dirfd(entries), entry->d_name, 0);
+        }
+    }
+    ::closedir(entries);
+}
+
+std::string FileUtils::makePrivateFolder(const std::string& dir) {
+    if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) {
+        return std::string("cannot be created (") + std::strerror(errno) + ")";
+    }
+    struct stat info {};
+    if (::lstat(dir.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid()) {
+        return "is a link or not this user's own folder";
+    }
+    return "";
 }
 
 std::string FileUtils::getWritablePath() const {
@@ -468,7 +511,19 @@ std::string FileUtils::getWritablePath() const {
 
 std::string FileUtils::getCachePath() const {
     const std::string dir = xdgFolder("XDG_CACHE_HOME", ".cache/");
-    return !dir.empty() && makeDirectories(dir) ? dir : "";
+    if (dir.empty()) {
+        return "";
+    }
+    // The base folder may be shared (an XDG_CACHE_HOME others can write); the game's own in it is not.
+    const std::string own = dir.substr(0, dir.size() - 1);
+    if (!makeDirectories(folderOf(own))) {
+        return "";
+    }
+    if (const std::string problem = makePrivateFolder(own); !problem.empty()) {
+        log("FileUtils: %s %s; nothing is cached", own.c_str(), problem.c_str());
+        return "";
+    }
+    return dir;
 }
 
 void FileUtils::setWritablePath(const std::string& dir) {

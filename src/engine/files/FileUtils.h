@@ -9,6 +9,13 @@
 
 namespace engine {
 
+// How a file is written atomically: synced to the disk first (what must outlive a power loss), and
+// its permissions.
+struct FileWriteMode {
+    bool durable = true;
+    unsigned permissions = 0644;
+};
+
 // Finds asset files through an ordered list of search paths and reads and writes them.
 // Relative search paths are made absolute from the working directory when they are set, so every
 // full path returned is absolute; absolute file names bypass the search paths.
@@ -46,7 +53,14 @@ public:
 
     // Atomic: the file is either the old one or the complete new one, never a part.
     bool writeValueMapToFile(const ValueMap& map, const std::string& fullPath) const;
-    static bool writeStringToFileAtomically(const std::string& contents, const std::string& fullPath);
+    static bool writeStringToFileAtomically(const std::string& contents, const std::string& fullPath,
+                                            FileWriteMode mode = {});
+    // Removes what writes to `fullPath` left when they were killed before their rename: this user's own
+    // regular files of the temporary names they use, and nothing else.
+    static void removeStaleTemporaries(const std::string& fullPath);
+    // Makes the folder `dir` (mode 0700) unless it is there; "" when it then is a folder of this user's
+    // own and no link, else what is wrong with it.
+    static std::string makePrivateFolder(const std::string& dir);
 
     // The per-user data directory, with a trailing '/'; created when missing. Default:
     // $XDG_DATA_HOME/brickvale/, ~/.local/share/brickvale/, or without either a folder of this
@@ -55,8 +69,8 @@ public:
     std::string getWritablePath() const;
     void setWritablePath(const std::string& dir);
     // The per-user cache directory, for what may be lost at any time, with a trailing '/'; created
-    // when missing: $XDG_CACHE_HOME/brickvale/ or ~/.cache/brickvale/. Empty without either, or when
-    // it cannot be created: nothing is kept.
+    // when missing: $XDG_CACHE_HOME/brickvale/ or ~/.cache/brickvale/, a private folder as above.
+    // Empty without either, or when it cannot be created or is refused (one log line): nothing is kept.
     std::string getCachePath() const;
 
 private:

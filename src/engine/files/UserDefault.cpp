@@ -1,8 +1,6 @@
 #include "engine/files/UserDefault.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -11,6 +9,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
+#include "engine/files/OutsideFile.h"
 
 #if defined(__EMSCRIPTEN__)
 #include <emscripten.h>
@@ -41,32 +40,6 @@ std::string damagedName(const std::string& path) {
     return name;
 }
 
-// Reads the whole store; false with errno set when it cannot be read. A file over `limit` bytes
-// is read only up to just past the limit.
-bool readAtMost(const std::string& path, size_t limit, std::string& contents) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        return false;
-    }
-    char buffer[16384];
-    bool ok = true;
-    while (contents.size() <= limit) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            ok = n == 0;
-            break;
-        }
-        contents.append(buffer, size_t(n));
-    }
-    const int savedErrno = errno;
-    ::close(fd);
-    errno = savedErrno;
-    return ok;
-}
-
 }  // namespace
 
 UserDefault* UserDefault::getInstance() {
@@ -90,23 +63,24 @@ void UserDefault::load() {
         _saving = false;  // no data folder: the reason is logged where it was refused
         return;
     }
-    std::string xml;
-    if (!readAtMost(_filePath, kMaxFileBytes, xml)) {
-        if (errno == ENOENT) {
-            return;  // no store yet
-        }
-        // Not damaged, only out of reach: leave it where it is and never save over it.
+    FileUtils::removeStaleTemporaries(_filePath);
+    const OutsideFile file = OutsideFile::read(_filePath, kMaxFileBytes);
+    if (file.status == OutsideFile::Status::Missing) {
+        return;  // no store yet
+    }
+    if (file.status == OutsideFile::Status::Refused) {
+        // Not damaged, only out of reach or not a store at all: leave it where it is and never save over it.
         log("UserDefault: settings file %s cannot be read (%s); playing with defaults and saving nothing",
-            _filePath.c_str(), std::strerror(errno));
+            _filePath.c_str(), file.problem.c_str());
         _saving = false;
         return;
     }
     const char* damage = nullptr;
-    if (xml.size() > kMaxFileBytes) {
+    if (file.status == OutsideFile::Status::TooLarge) {
         damage = "larger than the store may be";
     } else {
         bool ok = false;
-        _values = FileUtils::parseValueMap(xml, &ok, kMaxValues);
+        _values = FileUtils::parseValueMap(file.contents, &ok, kMaxValues);
         damage = ok ? nullptr : "not a property list dictionary within the store's limits";
     }
     if (!damage) {

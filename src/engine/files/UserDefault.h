@@ -9,8 +9,9 @@ namespace engine {
 // The settings store: typed values by key, kept in memory and written to
 // <writable path>/settings.plist by flush(). The file is replaced atomically. A damaged file (not a
 // property list, or over the limits below) is moved aside to "settings.plist.damaged-<time>",
-// logged once, and the store starts empty. A file that exists but cannot be read is left where it
-// is, logged once, and nothing is saved over it; so too without a data folder.
+// logged once, and the store starts empty. A file that exists but cannot be read, or is not a regular
+// file of this user's own (a link, a FIFO), is left where it is, logged once, and nothing is saved over
+// it; so too without a data folder. What saves killed before their rename left is removed on reading.
 class UserDefault {
 public:
     static constexpr const char* kFileName = "settings.plist";

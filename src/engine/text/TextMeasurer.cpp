@@ -68,15 +68,20 @@ private:
     int _outline;
 };
 
-// Greedy wrapping; a unit wider than a whole line is cut between characters.
+// Greedy wrapping; a unit wider than a whole line is cut between characters. Stops once `lines` holds
+// `maxLines`.
 void wrapParagraph(const std::string& paragraph, int maxWidth, const LineMeasure& width,
-                   const std::string& language, std::vector<std::string>& lines) {
+                   const std::string& language, size_t maxLines, std::vector<std::string>& lines) {
     std::string line;
     const auto pushLine = [&lines, &line]() {
         lines.push_back(withoutTrailingSpaces(line));
         line.clear();
     };
+    const auto full = [&lines, maxLines]() { return lines.size() >= maxLines; };
     for (const std::string& unit : breakUnits(paragraph, language)) {
+        if (full()) {
+            return;
+        }
         if (width(withoutTrailingSpaces(line + unit)) <= maxWidth) {
             line += unit;
             continue;
@@ -89,7 +94,7 @@ void wrapParagraph(const std::string& paragraph, int maxWidth, const LineMeasure
             line += unit;
             continue;
         }
-        for (size_t i = 0; i < unit.size();) {
+        for (size_t i = 0; i < unit.size() && !full();) {
             const size_t start = i;
             const char32_t c = utf8::next(unit, i);
             const std::string character = unit.substr(start, i - start);
@@ -105,7 +110,29 @@ void wrapParagraph(const std::string& paragraph, int maxWidth, const LineMeasure
             line += character;
         }
     }
-    pushLine();
+    if (!full()) {
+        pushLine();
+    }
+}
+
+// The longest start of `line` (cut between characters) no wider than `maxWidth`.
+std::string cutToWidth(const std::string& line, int maxWidth, const LineMeasure& width) {
+    std::vector<size_t> ends;
+    for (size_t i = 0; i < line.size();) {
+        utf8::next(line, i);
+        ends.push_back(i);
+    }
+    size_t fitting = 0;  // characters known to fit
+    size_t tooMany = ends.size();
+    while (fitting + 1 < tooMany) {
+        const size_t middle = (fitting + tooMany) / 2;
+        if (width(line.substr(0, ends[middle - 1])) <= maxWidth) {
+            fitting = middle;
+        } else {
+            tooMany = middle;
+        }
+    }
+    return line.substr(0, fitting > 0 ? ends[fitting - 1] : 0);
 }
 
 // Fonts draw a tab as a missing-glyph box.
@@ -176,17 +203,26 @@ TextLayout TextMeasurer::measure(const std::string& text, const TextStyle& style
     }
     const LineMeasure width(font, outline);
     const std::string language = Device::getLanguageCode();
+    layout.lineHeight = TTF_FontHeight(font) + 2 * outline;
+    const size_t maxLines = layout.lineHeight > 0 ? size_t(kMaxPictureSide / layout.lineHeight) : 0;
     for (const std::string& paragraph : splitParagraphs(expandTabs(utf8::valid(text)))) {
+        if (layout.lines.size() >= maxLines) {
+            break;
+        }
         if (style.maxLineWidth > 0) {
-            wrapParagraph(paragraph, style.maxLineWidth, width, language, layout.lines);
+            wrapParagraph(paragraph, style.maxLineWidth, width, language, maxLines, layout.lines);
         } else {
             layout.lines.push_back(paragraph);
         }
     }
-    layout.lineHeight = TTF_FontHeight(font) + 2 * outline;
-    for (const std::string& line : layout.lines) {
-        layout.lineWidths.push_back(width(line));
-        layout.width = std::max(layout.width, layout.lineWidths.back());
+    for (std::string& line : layout.lines) {
+        int lineWidth = width(line);
+        if (lineWidth > kMaxPictureSide) {
+            line = cutToWidth(line, kMaxPictureSide, width);
+            lineWidth = width(line);
+        }
+        layout.lineWidths.push_back(lineWidth);
+        layout.width = std::max(layout.width, lineWidth);
     }
     layout.height = layout.lineHeight * int(layout.lines.size());
     return layout;

@@ -45,6 +45,15 @@ bool parsePair(const std::string& text, float& a, float& b) {
     return true;
 }
 
+// Where a frame is in its texture: turned frames lie there on their side.
+bool liesInside(const Rect& rect, bool rotated, const Texture2D& texture) {
+    const float across = rotated ? rect.size.height : rect.size.width;
+    const float down = rotated ? rect.size.width : rect.size.height;
+    return rect.origin.x >= 0 && rect.origin.y >= 0 && across >= 0 && down >= 0 &&
+           rect.origin.x + across <= float(texture.getPixelsWide()) &&
+           rect.origin.y + down <= float(texture.getPixelsHigh());
+}
+
 std::string folderOf(const std::string& path) {
     const size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? "" : path.substr(0, slash + 1);
@@ -109,6 +118,12 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
                 plistPath.c_str());
             continue;
         }
+        const bool rotated = field("rotated").asBool();
+        if (!liesInside(rect, rotated, *texture)) {
+            log("SpriteFrameCache: frame \"%s\" of %s does not lie inside its %dx%d texture; skipped",
+                name.c_str(), plistPath.c_str(), texture->getPixelsWide(), texture->getPixelsHigh());
+            continue;
+        }
         Vec2 offset;
         parsePair(field("offset").asString(), offset.x, offset.y);
         Size sourceSize = rect.size;
@@ -116,7 +131,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
         for (auto& [otherPlist, other] : _sheets) {
             other.frameNames.erase(name);
         }
-        _frames[name] = SpriteFrame::create(texture, rect, field("rotated").asBool(), offset, sourceSize);
+        _frames[name] = SpriteFrame::create(texture, rect, rotated, offset, sourceSize);
         loaded.frameNames.insert(name);
     }
     _sheets[plistPath] = std::move(loaded);

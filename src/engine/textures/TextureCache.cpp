@@ -1,6 +1,7 @@
 #include "engine/textures/TextureCache.h"
 
 #include <SDL2/SDL_image.h>
+#include <SDL2/SDL_thread.h>
 
 #include <cstdio>
 
@@ -66,6 +67,14 @@ bool parsePieces(const ValueMap& fields, int& width, int& height, std::vector<Te
 std::string folderOf(const std::string& path) {
     const size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// On a thread SDL did not make. SDL keeps its error text per thread and frees it only on threads of
+// its own making: a damaged picture's would outlive this one.
+Texture2D::Decoded decodeAside(const std::string& fullPath) {
+    Texture2D::Decoded decoded = Texture2D::decodeFile(fullPath);
+    SDL_TLSCleanup();
+    return decoded;
 }
 
 }  // namespace
@@ -211,7 +220,7 @@ void TextureCache::prefetch(const std::vector<std::string>& paths) {
         if (fullPath.empty() || livePage(fullPath) || _decoding.count(fullPath) != 0) {
             continue;
         }
-        _decoding.emplace(fullPath, std::async(std::launch::async, Texture2D::decodeFile, fullPath));
+        _decoding.emplace(fullPath, std::async(std::launch::async, decodeAside, fullPath));
     }
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/base/Log.h"
+
 namespace engine {
 
 namespace {
@@ -13,8 +15,23 @@ constexpr int kRing = 1;
 TexturePage::TexturePage(int width, int height)
     : _own(Texture2D::createBlank(width, height)), _texture(_own.get()), _areas{Slot{0, 0, width, height}} {}
 
-TexturePage::TexturePage(Texture2D* texture, std::vector<Slot> freeAreas)
-    : _texture(texture), _areas(std::move(freeAreas)) {}
+TexturePage::TexturePage(Texture2D* texture, const std::vector<Slot>& freeAreas) : _texture(texture) {
+    const int width = texture ? texture->getPixelsWide() : 0;
+    const int height = texture ? texture->getPixelsHigh() : 0;
+    for (const Slot& area : freeAreas) {
+        // Beyond the picture text would be written outside the texture, and the far edge of an area
+        // of any size may lie past int's range.
+        if (area.x >= 0 && area.y >= 0 && area.width > 0 && area.height > 0 && area.width <= width - area.x &&
+            area.height <= height - area.y) {
+            _areas.push_back(area);
+        } else {
+            log("TexturePage: a spare area {%d, %d, %d, %d} does not lie inside its %dx%d picture %s; not "
+                "used",
+                area.x, area.y, area.width, area.height, width, height,
+                texture ? texture->getPath().c_str() : "");
+        }
+    }
+}
 
 bool TexturePage::takeCell(Shelf& shelf, int width, int& x) {
     for (size_t i = 0; i < shelf.freed.size(); ++i) {
@@ -136,7 +153,7 @@ void TexturePages::addSharedTexture(Texture2D* texture, std::vector<TexturePage:
     if (!texture || texture->_spareRoom) {
         return;
     }
-    texture->_spareRoom = std::make_unique<TexturePage>(texture, std::move(freeAreas));
+    texture->_spareRoom = std::make_unique<TexturePage>(texture, freeAreas);
     _shared.push_back(texture->_spareRoom.get());
 }
 

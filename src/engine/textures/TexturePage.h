@@ -26,8 +26,9 @@ public:
 
     // A blank page of its own, free all over.
     TexturePage(int width, int height);
-    // The free areas of a texture that holds other pictures too; the texture owns this page.
-    TexturePage(Texture2D* texture, std::vector<Slot> freeAreas);
+    // The free areas of a texture that holds other pictures too; the texture owns this page. An area
+    // that does not lie inside the texture's picture is refused with one log line.
+    TexturePage(Texture2D* texture, const std::vector<Slot>& freeAreas);
 
     // Copies `rgba` (width*height*4 bytes, straight alpha) into a free place; false when there is none.
     bool place(const uint8_t* rgba, int width, int height, Slot& out);

@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include "SessionRuns.h"
 
 namespace {
@@ -112,6 +114,17 @@ TEST_F(SessionRunTest, DamagedRecordingsAreRefusedWithOneLineAndStatusOne) {
         EXPECT_TRUE(replayed.out.empty()) << ::testing::PrintToString(replayed.out);
         ASSERT_EQ(replayed.err.size(), 1u) << ::testing::PrintToString(replayed.err);
         EXPECT_EQ(replayed.err[0].rfind(c.message, 0), 0u) << replayed.err[0];
+    }
+    // No files at all: a FIFO held the start up for ever, a folder read as a damaged recording.
+    ASSERT_EQ(::mkfifo(path("fifo.rec").c_str(), 0600), 0);
+    ASSERT_EQ(::mkdir(path("folder.rec").c_str(), 0700), 0);
+    for (const char* name : {"fifo.rec", "folder.rec"}) {
+        SCOPED_TRACE(name);
+        const Outcome replayed = replay(name);
+        EXPECT_EQ(replayed.status, 1);
+        ASSERT_EQ(replayed.err.size(), 1u) << ::testing::PrintToString(replayed.err);
+        EXPECT_EQ(replayed.err[0],
+                  "brickvale: cannot read the recording '" + path(name) + "': not a regular file");
     }
 }
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "TestWindow.h"
 #include "engine/app/Director.h"
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
@@ -93,74 +94,20 @@ private:
     Rect _rect;
 };
 
-// A hidden window with a context of one kind, current on this thread.
-struct ContextKind {
-    const char* name;
-    int profile;
-    int major;
-    int minor;
-};
-
-class TestWindow {
-public:
-    static std::unique_ptr<TestWindow> open(const ContextKind& kind, std::string& error) {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            error = SDL_GetError();
-            return nullptr;
-        }
-        SDL_GL_ResetAttributes();
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, kind.profile);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, kind.major);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, kind.minor);
-        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-        std::unique_ptr<TestWindow> window(new TestWindow);
-        window->_window = SDL_CreateWindow("render test", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                           kSize, kSize, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        if (window->_window) {
-            window->_context = SDL_GL_CreateContext(window->_window);
-        }
-        if (!window->_context) {
-            error = SDL_GetError();
-            return nullptr;
-        }
-        return window;
-    }
-    ~TestWindow() {
-        if (_context) {
-            SDL_GL_DeleteContext(_context);
-        }
-        if (_window) {
-            SDL_DestroyWindow(_window);
-        }
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    }
-    int pixelWidth() const {
-        int w = 0;
-        SDL_GL_GetDrawableSize(_window, &w, nullptr);
-        return w;
-    }
-    int pixelHeight() const {
-        int h = 0;
-        SDL_GL_GetDrawableSize(_window, nullptr, &h);
-        return h;
-    }
-
-private:
-    TestWindow() = default;
-    SDL_Window* _window = nullptr;
-    SDL_GLContext _context = nullptr;
-};
+using bvtest::ContextKind;
+using bvtest::TestWindow;
 
 // Every test runs on desktop GL 2.1 and on OpenGL ES 2.0, the phones' level.
 class GLRendererTest : public ::testing::TestWithParam<ContextKind> {
 protected:
     void SetUp() override {
         std::string error;
-        window = TestWindow::open(GetParam(), error);
+        window = TestWindow::open(GetParam(), kSize, error);
         ASSERT_TRUE(window) << "no " << GetParam().name << " context (run under xvfb-run): " << error;
         ASSERT_EQ(gl::isGlesContext(), GetParam().profile == SDL_GL_CONTEXT_PROFILE_ES)
             << reinterpret_cast<const char*>(glGetString(GL_VERSION));
         FileUtils::getInstance()->addSearchPath(BRICKVALE_RENDER_TEST_DATA "/", true);
+        FileUtils::getInstance()->setWritablePath(dataFolder.path());  // the kept programs' key
         renderer = makeRenderer("");
         ASSERT_TRUE(renderer);
         ASSERT_EQ(window->pixelWidth(), kSize);
@@ -212,6 +159,7 @@ protected:
         return node;
     }
 
+    engine::testing::TemporaryDir dataFolder{"data"};
     std::unique_ptr<TestWindow> window;
     std::unique_ptr<GLRenderer> renderer;
     RefPtr<Node> root;
@@ -617,6 +565,21 @@ TEST_P(GLRendererTest, AnAnimationOverLayersRepaintsInPartAsIfDrawnWhole) {
     }
 }
 
+// Bounds far past the window (a frame of size 1e38 from a sheet, a huge scale) met the pixel conversion
+// with no int to give: the frame lost what lay there, or worse. Kept in floating point, they cover the
+// window, and a repaint in part draws them where they lie.
+TEST_P(GLRendererTest, ANodeFarLargerThanTheWindowIsRepaintedWhereItLies) {
+    place(LayerColor::create(Color4B(40, 200, 40, 255), 1e38f, 1e38f), 0, 0);
+    LayerColor* spot = place(LayerColor::create(Color4B(200, 40, 40, 255), 10, 10), 100, 100);
+    render();
+    ASSERT_TRUE(near(pixel(105, 105), Color4B(200, 40, 40, 255)));
+    spot->setVisible(false);
+    renderer->setBackBufferAge(1);
+    render();
+    ASSERT_FALSE(renderer->getRepaint().isWhole());
+    EXPECT_TRUE(near(pixel(105, 105), Color4B(40, 200, 40, 255))) << "the ground where the spot was";
+}
+
 // A picture file of its own folder, gone with the test; pixel (x, y) is (x, y, 200), so that where
 // and how it is filtered shows.
 class PictureFile {
@@ -849,6 +812,7 @@ TEST_P(GLRendererTest, AKeptProgramLoadsForItsOwnSourcesAndDriverOnlyAndADamaged
     }
     ASSERT_TRUE(cache.isOn()) << "Mesa offers program binaries";
     ASSERT_EQ(filesIn(folder.path()).size(), 1u);
+    const std::string file = filesIn(folder.path())[0];
     const std::string vs = gl::adaptShaderSource(vertex, false, false);
     const std::string fs = gl::adaptShaderSource(flat, true, false);
 
@@ -860,8 +824,7 @@ TEST_P(GLRendererTest, AKeptProgramLoadsForItsOwnSourcesAndDriverOnlyAndADamaged
         cache.load(vs, gl::adaptShaderSource("void main() { gl_FragColor = vec4(1.0); }\n", true, false)), 0u)
         << "another program's sources";
 
-    // The driver's own bytes damaged at the end: it refuses them, the program is compiled and kept anew.
-    const std::string file = filesIn(folder.path())[0];
+    // The file's last bytes damaged: it is refused, and the program is compiled and kept anew.
     {
         std::fstream damage(file, std::ios::in | std::ios::out | std::ios::binary);
         damage.seekp(-16, std::ios::end);
@@ -893,8 +856,14 @@ TEST_P(GLRendererTest, AFrameDrawnWithKeptProgramsIsTheFrameDrawnWithCompiledOne
     const std::vector<uint8_t> compiled = windowPixels();
     renderer = makeRenderer(folder.path());
     ASSERT_TRUE(renderer);
+    // A binary that takes the driver down may do so at the first draw with it: the loads are marked.
+    EXPECT_EQ(filesIn(folder.path()).size(), gles() ? 0u : 3u) << "the two kept and the mark of the loads";
     render();
     EXPECT_TRUE(windowPixels() == compiled);
+    // Loads stay on trial until a frame begun after them has been shown: the shader's is built in the
+    // first frame.
+    render();
+    render();
     EXPECT_EQ(filesIn(folder.path()).size(), gles() ? 0u : 2u) << "the sprites' program and the shader's";
 }
 

@@ -256,5 +256,28 @@ TEST_F(LabelTest, TextIsRasterisedAtTheScreensDensityAndShownAtItsDesignSize) {
     }
 }
 
+// A 100,000-character text (the menu's "Best Score" of a broken string table) took the game to 4.4 GB:
+// the label keeps a picture no larger than the measurer's limit at any density, and the text past it
+// is cut.
+TEST_F(LabelTest, AnEndlessTextMakesAPictureNoLargerThanTheLimitAtAnyDensity) {
+    Label* label = Label::createWithTTF(std::string(100000, 'W'), kFont, 30);
+    ASSERT_NE(label, nullptr);
+    EXPECT_LE(label->getContentSize().width, float(TextMeasurer::kMaxPictureSide));
+    EXPECT_LE(label->getContentSize().height, float(TextMeasurer::kMaxPictureSide));
+    DenseRenderer dense;
+    for (const float density : {1.0f, 4.0f}) {
+        SCOPED_TRACE(density);
+        dense.density = density;
+        dense.beginFrame();
+        label->draw(dense, makeIdentity(), 0);
+        dense.endFrame();
+        ASSERT_TRUE(label->getPage());
+        EXPECT_LE(label->getSlot().width, TextMeasurer::kMaxPictureSide);
+        EXPECT_LE(label->getSlot().height, TextMeasurer::kMaxPictureSide);
+        EXPECT_LE(label->getPage()->getPixelsWide(), 2048);
+        EXPECT_LE(label->getPage()->getPixelsHigh(), 2048);
+    }
+}
+
 }  // namespace
 }  // namespace engine

@@ -2,10 +2,10 @@
 
 #include <SDL.h>
 
-#include <fstream>
 #include <sstream>
 
 #include "engine/base/Log.h"
+#include "engine/files/OutsideFile.h"
 
 namespace engine::sdl {
 
@@ -64,14 +64,13 @@ SdlController::~SdlController() {
 }
 
 bool SdlController::addMappingsFromFile(const std::string& path, std::string& error) {
-    std::ifstream in(path);
-    if (!in) {
-        error = "cannot read the controller mappings '" + path + "'";
+    const OutsideFile file = OutsideFile::read(path, kMaxMappingsBytes);
+    if (file.status != OutsideFile::Status::Read) {
+        error = "cannot read the controller mappings '" + path +
+                "': " + (file.status == OutsideFile::Status::Missing ? "no such file" : file.problem);
         return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return addMappings(text.str(), path, error);
+    return addMappings(file.contents, path, error);
 }
 
 bool SdlController::addMappings(const std::string& text, const std::string& source, std::string& error) {

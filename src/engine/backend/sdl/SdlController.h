@@ -23,6 +23,8 @@ public:
     static constexpr int kStickRelease = 8000;
     // The environment variable naming a file of extra mappings, for controllers SDL does not know.
     static constexpr const char* kMappingsVariable = "BRICKVALE_CONTROLLER_MAPPINGS";
+    // Twice a full community mapping database.
+    static constexpr size_t kMaxMappingsBytes = 1 << 20;
 
     // Starts SDL's controller subsystem; the controllers already plugged in arrive as events.
     SdlController();
@@ -31,7 +33,8 @@ public:
     SdlController& operator=(const SdlController&) = delete;
 
     // Adds the mappings of a file in SDL's controller database format ("#" starts a comment). False,
-    // with the file and line in `error`, when the file cannot be read or SDL rejects a line.
+    // with the file and line in `error`, when SDL rejects a line or the file cannot be read, is not a
+    // regular file of this user's own or is larger than kMaxMappingsBytes.
     bool addMappingsFromFile(const std::string& path, std::string& error);
     bool addMappings(const std::string& text, const std::string& source, std::string& error);
 

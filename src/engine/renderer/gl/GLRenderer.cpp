@@ -192,6 +192,7 @@ void GLRenderer::executeFrame() {
     if (!_ready) {
         return;
     }
+    _programBinaries->frameStarts();
     _compilerRelease.frameStarts();
     _heapTrim.frameStarts();
     glViewport(_viewportX, _viewportY, _viewportWidth, _viewportHeight);
@@ -341,8 +342,14 @@ DrawableRect GLRenderer::coveredPixels(const Rect& world) const {
     }
     const Vec2 a = transformPoint(getProjection(), world.getMinX(), world.getMinY());
     const Vec2 b = transformPoint(getProjection(), world.getMaxX(), world.getMaxY());
+    if (std::isnan(a.x) || std::isnan(a.y) || std::isnan(b.x) || std::isnan(b.y)) {
+        return viewportRect();  // nowhere known: wherever it may be drawn
+    }
+    // Kept to just past the viewport while still floating point: nothing beyond is drawn, and a float
+    // outside int's range has no int.
     const auto toPixels = [](float ndc, int origin, int extent) {
-        return static_cast<float>(origin) + (ndc + 1.0f) * 0.5f * static_cast<float>(extent);
+        const float pixel = static_cast<float>(origin) + (ndc + 1.0f) * 0.5f * static_cast<float>(extent);
+        return std::clamp(pixel, static_cast<float>(origin - 2), static_cast<float>(origin + extent + 2));
     };
     const int x0 = static_cast<int>(std::floor(toPixels(std::min(a.x, b.x), _viewportX, _viewportWidth))) - 1;
     const int x1 = static_cast<int>(std::ceil(toPixels(std::max(a.x, b.x), _viewportX, _viewportWidth))) + 1;
