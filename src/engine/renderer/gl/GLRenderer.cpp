@@ -192,7 +192,9 @@ void GLRenderer::executeFrame() {
     if (!_ready) {
         return;
     }
+#if BRICKVALE_GL_PROGRAM_BINARIES
     _programBinaries->frameStarts();
+#endif
     _compilerRelease.frameStarts();
     _heapTrim.frameStarts();
     glViewport(_viewportX, _viewportY, _viewportWidth, _viewportHeight);

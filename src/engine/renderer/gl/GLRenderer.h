@@ -96,7 +96,9 @@ private:
 
     bool _ready = false;
     std::string _programFolder;
+#if BRICKVALE_GL_PROGRAM_BINARIES
     std::unique_ptr<gl::ProgramBinaryCache> _programBinaries;
+#endif
     gl::ProgramTarget _programTarget;
     int _viewportX = 0;
     int _viewportY = 0;
