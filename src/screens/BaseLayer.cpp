@@ -7,6 +7,37 @@
 #include "engine/scene/Scene.h"
 #include "screens/panels/RHKeyBackListener.h"
 
+namespace {
+
+using Direction = engine::MenuHighlight::Direction;
+
+// What a key does to the buttons of a panel or menu.
+enum class ButtonKey { NONE, UP, DOWN, LEFT, RIGHT, PRESS, BACK };
+
+ButtonKey buttonKeyOf(engine::KeyCode key) {
+    switch (key) {
+        case engine::KeyCode::UP_ARROW:
+            return ButtonKey::UP;
+        case engine::KeyCode::DOWN_ARROW:
+            return ButtonKey::DOWN;
+        case engine::KeyCode::LEFT_ARROW:
+            return ButtonKey::LEFT;
+        case engine::KeyCode::RIGHT_ARROW:
+            return ButtonKey::RIGHT;
+        case engine::KeyCode::ENTER:
+        case engine::KeyCode::SPACE:
+        case engine::KeyCode::PAD_A:
+            return ButtonKey::PRESS;
+        case engine::KeyCode::BACK:
+        case engine::KeyCode::PAD_B:
+            return ButtonKey::BACK;
+        default:
+            return ButtonKey::NONE;
+    }
+}
+
+}  // namespace
+
 void BaseLayer::onEnter() {
     engine::Layer::onEnter();
     if (!isKeyBackEnabled) {
@@ -25,8 +56,10 @@ void BaseLayer::onEnter() {
 
 void BaseLayer::onExit() {
     engine::Director::getInstance()->getEventDispatcher()->removeEventListenersForTarget(this);
-    isBackKeyDown = false;
+    backKeyDown = engine::KeyCode::NONE;
     backKeyPanel.reset();
+    ownHighlight.clear();
+    panelHighlight.clear();
     engine::Layer::onExit();
 }
 
@@ -39,20 +72,70 @@ RHKeyBackListener* BaseLayer::findOpenPanel() {
     return dynamic_cast<RHKeyBackListener*>(findOpenPanelNode());
 }
 
+engine::MenuItem* BaseLayer::getHighlightedButton() const {
+    engine::MenuItem* onPanel = panelHighlight.getItem();
+    return onPanel != nullptr ? onPanel : ownHighlight.getItem();
+}
+
 void BaseLayer::onKeyPressedHandle(engine::KeyCode key, engine::Event*) {
-    if (key != engine::KeyCode::BACK || isBackKeyDown) {
+    engine::Node* panel = findOpenPanelNode();
+    engine::Node* buttons = panel != nullptr ? panel : getKeyButtons();
+    // Without buttons to press, a controller's B is the layer's to use.
+    const bool isBack =
+        buttons != nullptr ? buttonKeyOf(key) == ButtonKey::BACK : key == engine::KeyCode::BACK;
+    if (isBack) {
+        if (backKeyDown == engine::KeyCode::NONE) {
+            backKeyDown = key;
+            backKeyPanel = panel;
+        }
         return;
     }
-    isBackKeyDown = true;
-    backKeyPanel = findOpenPanelNode();
+    if (buttons == nullptr) {
+        onLayerKeyPressed(key);
+        return;
+    }
+    onButtonKey(panel, buttons, key);
+}
+
+void BaseLayer::onButtonKey(engine::Node* panel, engine::Node* buttons, engine::KeyCode key) {
+    if (panel != nullptr) {
+        ownHighlight.hide();
+    } else {
+        panelHighlight.clear();
+    }
+    engine::MenuHighlight& highlight = panel != nullptr ? panelHighlight : ownHighlight;
+    switch (buttonKeyOf(key)) {
+        case ButtonKey::UP:
+            highlight.move(buttons, Direction::UP);
+            break;
+        case ButtonKey::DOWN:
+            highlight.move(buttons, Direction::DOWN);
+            break;
+        case ButtonKey::LEFT:
+            highlight.move(buttons, Direction::LEFT);
+            break;
+        case ButtonKey::RIGHT:
+            highlight.move(buttons, Direction::RIGHT);
+            break;
+        case ButtonKey::PRESS:
+            highlight.press(buttons);
+            break;
+        default:
+            return;
+    }
+    // A press may have opened a panel over the layer's own buttons.
+    if (panel == nullptr && findOpenPanelNode() != nullptr) {
+        ownHighlight.hide();
+    }
 }
 
 void BaseLayer::onKeyReleasedHandle(engine::KeyCode key, engine::Event*) {
-    if (key != engine::KeyCode::BACK) {
+    if (backKeyDown == engine::KeyCode::NONE || key != backKeyDown) {
+        onLayerKeyReleased(key);
         return;
     }
-    const bool pressedHere = isBackKeyDown && backKeyPanel.get() == findOpenPanelNode();
-    isBackKeyDown = false;
+    const bool pressedHere = backKeyPanel.get() == findOpenPanelNode();
+    backKeyDown = engine::KeyCode::NONE;
     backKeyPanel.reset();
     if (!pressedHere) {
         return;

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/base/Ref.h"
+#include "engine/base/Types.h"
+
+namespace engine {
+
+class MenuItem;
+class Node;
+
+// One button among the menus under a node, shown with its own selected image as while a finger is on
+// it, for keys and controllers: it steps to the nearest button in a direction and presses the way a
+// tap presses. Only enabled, visible buttons of enabled menus on the running scene take part.
+class MenuHighlight {
+public:
+    enum class Direction { UP, DOWN, LEFT, RIGHT };
+
+    MenuHighlight();
+    ~MenuHighlight();
+    MenuHighlight(const MenuHighlight&) = delete;
+    MenuHighlight& operator=(const MenuHighlight&) = delete;
+
+    // Steps to the nearest button that lies within 45 degrees of the direction, if there is one. While
+    // none is shown under `root` the first key shows it instead: on the button it was last on, or else
+    // on the first button in child order.
+    void move(Node* root, Direction direction);
+    // Presses the highlighted button as a tap would, sound and all, and keeps it highlighted while it
+    // stays on screen; while none is shown, shows it as move() does.
+    void press(Node* root);
+    // Shows the button as not pressed, remembering it for the next key.
+    void hide();
+    // Shows it as not pressed and forgets it.
+    void clear();
+
+    // The button shown as highlighted, or none.
+    MenuItem* getItem() const;
+
+private:
+    static std::vector<MenuItem*> candidates(Node* root);
+    bool isShownUnder(Node* root) const;
+    // Shows the highlight under `root`, if it has a button to show it on.
+    void show(Node* root);
+    void select(MenuItem* item);
+
+    RefPtr<Node> _root;
+    RefPtr<MenuItem> _item;
+    bool _shown = false;
+};
+
+}  // namespace engine
