@@ -5,6 +5,7 @@
 #include "engine/events/EventListenerKeyboard.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/scene/Scene.h"
+#include "screens/panels/BasePanel.h"
 #include "screens/panels/RHKeyBackListener.h"
 
 namespace {
@@ -58,8 +59,7 @@ void BaseLayer::onExit() {
     engine::Director::getInstance()->getEventDispatcher()->removeEventListenersForTarget(this);
     backKeyDown = engine::KeyCode::NONE;
     backKeyPanel.reset();
-    ownHighlight.clear();
-    panelHighlight.clear();
+    ownHighlight.hide();
     engine::Layer::onExit();
 }
 
@@ -72,17 +72,30 @@ RHKeyBackListener* BaseLayer::findOpenPanel() {
     return dynamic_cast<RHKeyBackListener*>(findOpenPanelNode());
 }
 
+engine::MenuHighlight* BaseLayer::highlightFor(engine::Node* panel) {
+    if (panel == nullptr) {
+        return hasKeyButtons() ? &ownHighlight : nullptr;
+    }
+    auto* basePanel = dynamic_cast<BasePanel*>(panel);
+    return basePanel != nullptr ? &basePanel->getKeyHighlight() : nullptr;
+}
+
 engine::MenuItem* BaseLayer::getHighlightedButton() const {
-    engine::MenuItem* onPanel = panelHighlight.getItem();
-    return onPanel != nullptr ? onPanel : ownHighlight.getItem();
+    engine::Node* panel = findOpenPanelNode();
+    auto* basePanel = dynamic_cast<BasePanel*>(panel);
+    if (basePanel != nullptr) {
+        return basePanel->getKeyHighlight().getItem();
+    }
+    return panel == nullptr ? ownHighlight.getItem() : nullptr;
 }
 
 void BaseLayer::onKeyPressedHandle(engine::KeyCode key, engine::Event*) {
-    engine::Node* panel = findOpenPanelNode();
-    engine::Node* buttons = panel != nullptr ? panel : getKeyButtons();
+    // A button may take its panel away; it lives until the key is handled.
+    engine::RefPtr<engine::Node> panel = findOpenPanelNode();
+    const bool hasButtons = panel != nullptr || hasKeyButtons();
     // Without buttons to press, a controller's B is the layer's to use.
-    const bool isBack =
-        buttons != nullptr ? buttonKeyOf(key) == ButtonKey::BACK : key == engine::KeyCode::BACK;
+    const ButtonKey role = buttonKeyOf(key);
+    const bool isBack = hasButtons ? role == ButtonKey::BACK : key == engine::KeyCode::BACK;
     if (isBack) {
         if (backKeyDown == engine::KeyCode::NONE) {
             backKeyDown = key;
@@ -90,41 +103,38 @@ void BaseLayer::onKeyPressedHandle(engine::KeyCode key, engine::Event*) {
         }
         return;
     }
-    if (buttons == nullptr) {
+    if (!hasButtons) {
         onLayerKeyPressed(key);
         return;
     }
-    onButtonKey(panel, buttons, key);
-}
-
-void BaseLayer::onButtonKey(engine::Node* panel, engine::Node* buttons, engine::KeyCode key) {
     if (panel != nullptr) {
         ownHighlight.hide();
-    } else {
-        panelHighlight.clear();
     }
-    engine::MenuHighlight& highlight = panel != nullptr ? panelHighlight : ownHighlight;
-    switch (buttonKeyOf(key)) {
+    engine::MenuHighlight* highlight = highlightFor(panel.get());
+    if (highlight == nullptr) {
+        return;
+    }
+    switch (role) {
         case ButtonKey::UP:
-            highlight.move(buttons, Direction::UP);
+            highlight->move(Direction::UP);
             break;
         case ButtonKey::DOWN:
-            highlight.move(buttons, Direction::DOWN);
+            highlight->move(Direction::DOWN);
             break;
         case ButtonKey::LEFT:
-            highlight.move(buttons, Direction::LEFT);
+            highlight->move(Direction::LEFT);
             break;
         case ButtonKey::RIGHT:
-            highlight.move(buttons, Direction::RIGHT);
+            highlight->move(Direction::RIGHT);
             break;
         case ButtonKey::PRESS:
-            highlight.press(buttons);
+            highlight->press();
             break;
         default:
             return;
     }
     // A press may have opened a panel over the layer's own buttons.
-    if (panel == nullptr && findOpenPanelNode() != nullptr) {
+    if (findOpenPanelNode() != nullptr) {
         ownHighlight.hide();
     }
 }

@@ -16,9 +16,9 @@ class RHKeyBackListener;
 // A screen's layer. With key listening on, the released back key goes to the open panel if there is
 // one, otherwise to onLayerKeyBack(); a back key pressed before this layer listened or under another
 // panel than the one open at its release acts on nothing. While a panel is open the other keys reach
-// its buttons: the arrows move a highlight over them and Enter, Space or a controller's A press the
+// its buttons: the arrows move its highlight over them and Enter, Space or a controller's A press the
 // highlighted one, a controller's B is the back key. With no panel open they reach the layer's own
-// buttons the same way if it offers them (getKeyButtons), else the layer's own key handlers.
+// buttons the same way if it offers them (hasKeyButtons), else the layer's own key handlers.
 class BaseLayer : public engine::Layer {
 public:
     void onEnter() override;
@@ -40,9 +40,9 @@ protected:
     // it scaled uniformly to its full height.
     void addFullScreenBackground(const std::string& file);
 
-    // The node whose buttons the keys reach while no panel is open; none: the keys go to the handlers
-    // below instead.
-    virtual engine::Node* getKeyButtons() { return nullptr; }
+    // Whether the keys reach the layer's own buttons while no panel is open; otherwise they go to the
+    // handlers below.
+    virtual bool hasKeyButtons() const { return false; }
     // Keys while no panel is open and the layer offers no buttons to them, the back key aside. Every
     // release comes here but that of a key that was taken as the back key.
     virtual void onLayerKeyPressed(engine::KeyCode /*key*/) {}
@@ -52,10 +52,10 @@ protected:
 
 private:
     static engine::Node* findOpenPanelNode();
-    void onButtonKey(engine::Node* panel, engine::Node* buttons, engine::KeyCode key);
+    // The highlight the keys move while `panel` is open (none: no panel is), or none.
+    engine::MenuHighlight* highlightFor(engine::Node* panel);
 
     engine::KeyCode backKeyDown = engine::KeyCode::NONE;  // the key pressed as the back key, if any
     engine::RefPtr<engine::Node> backKeyPanel;            // open when the back key went down
-    engine::MenuHighlight ownHighlight;                   // over getKeyButtons()
-    engine::MenuHighlight panelHighlight;                 // over the open panel
+    engine::MenuHighlight ownHighlight{this};             // over the layer's own buttons
 };

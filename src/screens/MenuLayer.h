@@ -33,7 +33,7 @@ public:
 
 protected:
     // The keys move a highlight over Play and the bottom row.
-    engine::Node* getKeyButtons() override { return this; }
+    bool hasKeyButtons() const override { return true; }
 
 private:
     MenuLayer() { isKeyBackEnabled = true; }

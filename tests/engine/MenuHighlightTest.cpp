@@ -1,4 +1,5 @@
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,7 @@ protected:
         SceneFixture::SetUp();
         root = Node::create();
         scene->addChild(root);
+        highlight = std::make_unique<MenuHighlight>(root);
         Menu* upper = Menu::create();
         upper->setPosition(0, 0);
         root->addChild(upper);
@@ -51,7 +53,7 @@ protected:
     }
 
     void TearDown() override {
-        highlight.clear();
+        highlight.reset();
         SceneFixture::TearDown();
     }
 
@@ -65,11 +67,11 @@ protected:
 
     std::string highlighted() const {
         for (const auto& [name, button] : buttons) {
-            if (highlight.getItem() == button) {
+            if (highlight->getItem() == button) {
                 return name;
             }
         }
-        return highlight.getItem() != nullptr ? "?" : "";
+        return highlight->getItem() != nullptr ? "?" : "";
     }
 
     // Only the highlighted button shows its pressed image.
@@ -79,7 +81,7 @@ protected:
         }
     }
 
-    MenuHighlight highlight;
+    std::unique_ptr<MenuHighlight> highlight;
     Node* root = nullptr;
     Menu* lower = nullptr;
     std::map<std::string, MenuItemSprite*> buttons;
@@ -87,7 +89,7 @@ protected:
 };
 
 TEST_F(MenuHighlightTest, TheFirstKeyShowsTheFirstButtonAndArrowsStepToTheNearestInTheirDirection) {
-    highlight.move(root, Direction::DOWN);
+    highlight->move(Direction::DOWN);
     EXPECT_EQ(highlighted(), "top") << "the first key only shows the highlight";
     expectOnlyShownPressed("top");
 
@@ -110,8 +112,8 @@ TEST_F(MenuHighlightTest, TheFirstKeyShowsTheFirstButtonAndArrowsStepToTheNeares
              Case{"low", Direction::LEFT, "low"},        // nothing to its left
          }) {
         SCOPED_TRACE(std::string(c.from) + " " + std::to_string(int(c.direction)));
-        highlight.clear();
-        highlight.move(root, Direction::UP);
+        highlight = std::make_unique<MenuHighlight>(root);
+        highlight->move(Direction::UP);
         // Walk to `from` through the layout first: top, then as given.
         const std::map<std::string, std::vector<Direction>> paths = {
             {"top", {}},
@@ -122,10 +124,10 @@ TEST_F(MenuHighlightTest, TheFirstKeyShowsTheFirstButtonAndArrowsStepToTheNeares
             {"corner", {Direction::DOWN, Direction::RIGHT, Direction::DOWN}},
         };
         for (Direction step : paths.at(c.from)) {
-            highlight.move(root, step);
+            highlight->move(step);
         }
         ASSERT_EQ(highlighted(), c.from);
-        highlight.move(root, c.direction);
+        highlight->move(c.direction);
         EXPECT_EQ(highlighted(), c.to);
         expectOnlyShownPressed(c.to);
     }
@@ -133,10 +135,10 @@ TEST_F(MenuHighlightTest, TheFirstKeyShowsTheFirstButtonAndArrowsStepToTheNeares
 }
 
 TEST_F(MenuHighlightTest, APressActsAsATapAndTheButtonStaysHighlighted) {
-    highlight.press(root);
+    highlight->press();
     EXPECT_TRUE(presses.empty()) << "the first key only shows the highlight";
-    highlight.press(root);
-    highlight.press(root);
+    highlight->press();
+    highlight->press();
     EXPECT_EQ(presses, (std::vector<std::string>{"top", "top"}));
     expectOnlyShownPressed("top");
 
@@ -148,60 +150,60 @@ TEST_F(MenuHighlightTest, APressActsAsATapAndTheButtonStaysHighlighted) {
                                                 MenuItemSprite::create(image(80, 80), image(80, 80)));
     toggle->setPosition(375, 60);
     lower->addChild(toggle);
-    highlight.move(root, Direction::DOWN);
-    highlight.move(root, Direction::DOWN);
-    highlight.move(root, Direction::DOWN);
-    ASSERT_EQ(highlight.getItem(), toggle);
-    highlight.press(root);
+    highlight->move(Direction::DOWN);
+    highlight->move(Direction::DOWN);
+    highlight->move(Direction::DOWN);
+    ASSERT_EQ(highlight->getItem(), toggle);
+    highlight->press();
     EXPECT_EQ(indices, (std::vector<unsigned>{1}));
     auto* shown = dynamic_cast<MenuItemSprite*>(toggle->getSelectedItem());
     ASSERT_NE(shown, nullptr);
     EXPECT_TRUE(shown->getSelectedImage()->isVisible());
-    EXPECT_EQ(highlight.getItem(), toggle);
+    EXPECT_EQ(highlight->getItem(), toggle);
 }
 
 TEST_F(MenuHighlightTest, AButtonThatTakesItsMenuAwayLeavesNoHighlight) {
     MenuItemSprite* closing = buttons.at("top");
     RefPtr<Node> upper = closing->getParent();
     closing->setCallback([&upper](Ref*) { upper->removeFromParent(); });
-    highlight.move(root, Direction::UP);
-    highlight.press(root);
-    EXPECT_EQ(highlight.getItem(), nullptr);
+    highlight->move(Direction::UP);
+    highlight->press();
+    EXPECT_EQ(highlight->getItem(), nullptr);
     EXPECT_FALSE(closing->isSelected());
-    highlight.move(root, Direction::UP);
+    highlight->move(Direction::UP);
     EXPECT_EQ(highlighted(), "left") << "the first of those left";
 }
 
 TEST_F(MenuHighlightTest, DisabledAndHiddenButtonsAndThoseOfDisabledMenusAreSkipped) {
     buttons.at("top")->setEnabled(false);
     buttons.at("low")->setVisible(false);
-    highlight.move(root, Direction::UP);
+    highlight->move(Direction::UP);
     EXPECT_EQ(highlighted(), "left");
-    highlight.move(root, Direction::RIGHT);
-    highlight.move(root, Direction::DOWN);
+    highlight->move(Direction::RIGHT);
+    highlight->move(Direction::DOWN);
     EXPECT_EQ(highlighted(), "corner") << "past the hidden one";
-    highlight.move(root, Direction::UP);
-    highlight.move(root, Direction::LEFT);
-    highlight.move(root, Direction::UP);
+    highlight->move(Direction::UP);
+    highlight->move(Direction::LEFT);
+    highlight->move(Direction::UP);
     EXPECT_EQ(highlighted(), "middle") << "the disabled one is not reached";
 
     lower->setEnabled(false);
-    highlight.press(root);
-    EXPECT_EQ(highlight.getItem(), nullptr);
+    highlight->press();
+    EXPECT_EQ(highlight->getItem(), nullptr);
     EXPECT_TRUE(presses.empty());
-    highlight.move(root, Direction::DOWN);
-    EXPECT_EQ(highlight.getItem(), nullptr) << "no button left to show it on";
+    highlight->move(Direction::DOWN);
+    EXPECT_EQ(highlight->getItem(), nullptr) << "no button left to show it on";
 }
 
-TEST_F(MenuHighlightTest, AHiddenHighlightComesBackWhereItWasAndAnotherRootStartsAfresh) {
-    highlight.move(root, Direction::UP);
-    highlight.move(root, Direction::DOWN);
-    highlight.move(root, Direction::RIGHT);
+TEST_F(MenuHighlightTest, AHiddenHighlightComesBackWhereItWas) {
+    highlight->move(Direction::UP);
+    highlight->move(Direction::DOWN);
+    highlight->move(Direction::RIGHT);
     ASSERT_EQ(highlighted(), "right");
-    highlight.hide();
-    EXPECT_EQ(highlight.getItem(), nullptr);
+    highlight->hide();
+    EXPECT_EQ(highlight->getItem(), nullptr);
     expectOnlyShownPressed("");
-    highlight.move(root, Direction::LEFT);
+    highlight->move(Direction::LEFT);
     EXPECT_EQ(highlighted(), "right") << "the first key after hiding shows it again";
 
     // A finger's tap on the button shows it plain; the next key shows the highlight there again.
@@ -209,18 +211,9 @@ TEST_F(MenuHighlightTest, AHiddenHighlightComesBackWhereItWasAndAnotherRootStart
     harness->tap(place.x, place.y);
     EXPECT_EQ(presses, (std::vector<std::string>{"right"}));
     expectOnlyShownPressed("");
-    highlight.move(root, Direction::LEFT);
+    EXPECT_EQ(highlight->getItem(), nullptr);
+    highlight->move(Direction::LEFT);
     EXPECT_EQ(highlighted(), "right");
-
-    Node* other = Node::create();
-    scene->addChild(other);
-    Menu* menu = Menu::create();
-    menu->setPosition(0, 0);
-    other->addChild(menu);
-    add(menu, "elsewhere", Vec2(100, 100));
-    highlight.move(other, Direction::UP);
-    EXPECT_EQ(highlighted(), "elsewhere");
-    expectOnlyShownPressed("elsewhere");
 }
 
 }  // namespace

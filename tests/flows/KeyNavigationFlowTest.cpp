@@ -174,6 +174,8 @@ TEST_P(KeyNavigationFlowTest, TheMenuWithEveryButtonIsWalkedAndPressed) {
     EXPECT_EQ(harness.takeSounds(), std::vector<std::string>{kButtonSound});
     harness.advance(0.3f);
     EXPECT_EQ(panelCount(), 0);
+    EXPECT_FALSE(engine::SpriteFrameCache::getInstance()->isSpriteFramesWithFileLoaded("res/help.plist"))
+        << "the closed help is gone with its sheet";
 
     // Back on the menu the first key shows the highlight where it was.
     key(KeyCode::RIGHT_ARROW);

@@ -37,14 +37,14 @@ bool isPressable(const MenuItem* item) {
 
 }  // namespace
 
-MenuHighlight::MenuHighlight() = default;
+MenuHighlight::MenuHighlight(Node* root) : _root(root) {}
 
 MenuHighlight::~MenuHighlight() {
-    clear();
+    hide();
 }
 
-std::vector<MenuItem*> MenuHighlight::candidates(Node* root) {
-    std::vector<MenuItem*> items = menuItemsUnder(root);
+std::vector<MenuItem*> MenuHighlight::candidates() const {
+    std::vector<MenuItem*> items = menuItemsUnder(_root);
     items.erase(
         std::remove_if(items.begin(), items.end(), [](const MenuItem* item) { return !isPressable(item); }),
         items.end());
@@ -52,15 +52,12 @@ std::vector<MenuItem*> MenuHighlight::candidates(Node* root) {
 }
 
 MenuItem* MenuHighlight::getItem() const {
-    return _shown ? _item.get() : nullptr;
+    return isShown() ? _item.get() : nullptr;
 }
 
-bool MenuHighlight::isShownUnder(Node* root) const {
-    if (!_shown || _root.get() != root || !_item || !_item->isSelected()) {
-        return false;
-    }
-    const std::vector<MenuItem*> items = candidates(root);
-    return std::find(items.begin(), items.end(), _item.get()) != items.end();
+bool MenuHighlight::isShown() const {
+    // A finger may have pressed and let go of the button meanwhile, which shows it plain again.
+    return _shown && _item && _item->isSelected() && isPressable(_item.get());
 }
 
 void MenuHighlight::select(MenuItem* item) {
@@ -72,33 +69,26 @@ void MenuHighlight::select(MenuItem* item) {
     item->selected();
 }
 
-void MenuHighlight::show(Node* root) {
-    const std::vector<MenuItem*> items = candidates(root);
+void MenuHighlight::show() {
+    const std::vector<MenuItem*> items = candidates();
     if (items.empty()) {
         hide();
         return;
     }
-    const bool sameRoot = _root.get() == root;
-    if (!sameRoot) {
-        clear();
-        _root = root;
-    }
-    // A finger may have pressed and let go of the button meanwhile, which shows it plain again.
-    const bool remembered =
-        sameRoot && _item && std::find(items.begin(), items.end(), _item.get()) != items.end();
+    const bool remembered = _item && std::find(items.begin(), items.end(), _item.get()) != items.end();
     select(remembered ? _item.get() : items.front());
 }
 
-void MenuHighlight::move(Node* root, Direction direction) {
-    if (!isShownUnder(root)) {
-        show(root);
+void MenuHighlight::move(Direction direction) {
+    if (!isShown()) {
+        show();
         return;
     }
     const Vec2 from = centreOf(_item.get());
     const Vec2 towards = unit(direction);
     MenuItem* best = nullptr;
     float bestScore = 0;
-    for (MenuItem* item : candidates(root)) {
+    for (MenuItem* item : candidates()) {
         if (item == _item.get()) {
             continue;
         }
@@ -120,19 +110,20 @@ void MenuHighlight::move(Node* root, Direction direction) {
     }
 }
 
-void MenuHighlight::press(Node* root) {
-    if (!isShownUnder(root)) {
-        show(root);
+void MenuHighlight::press() {
+    if (!isShown()) {
+        show();
         return;
     }
     // As a tap: the button lets go, then acts. It may take its menu or the whole screen away.
     RefPtr<MenuItem> item = _item;
     item->unselected();
     item->activate();
-    if (isPressable(item.get()) && _item == item) {
+    if (_item == item && isPressable(item.get())) {
         item->selected();
-    } else {
-        clear();
+    } else if (_item == item) {
+        _item.reset();
+        _shown = false;
     }
 }
 
@@ -141,12 +132,6 @@ void MenuHighlight::hide() {
         _item->unselected();
     }
     _shown = false;
-}
-
-void MenuHighlight::clear() {
-    hide();
-    _item.reset();
-    _root.reset();
 }
 
 }  // namespace engine
