@@ -58,6 +58,37 @@ bool parseWindowSize(const std::string& text, int& width, int& height) {
     return true;
 }
 
+// What the keys do at a desktop, as the game's help and the README tell it.
+struct KeyUse {
+    const char* keys;
+    const char* use;
+};
+constexpr KeyUse kKeyUses[] = {
+    {"Left, Right", "move the piece; held, it keeps moving"},
+    {"Up", "turn the piece"},
+    {"Down", "held, the piece falls fast"},
+    {"Space", "drop the piece"},
+    {"P", "pause"},
+    {"Escape", "back: closes a panel, pauses; on the menu, quits (with the desktop Java side)"},
+    {"arrows, Enter", "on the menu and the panels: choose a button and press it (Space presses too)"},
+    {"F11", "fullscreen on and off"},
+};
+constexpr const char* kOtherHands =
+    "A game controller plays alike: the d-pad or the left stick moves, d-pad up or A turns, d-pad down\n"
+    "held falls fast, B drops, Start pauses and Back goes back; on the menu and the panels the d-pad\n"
+    "chooses a button, A presses it and B goes back. The mouse is the finger: press, drag and release\n"
+    "to swipe, click to tap; a press in the bars beside the picture does nothing.\n";
+
+std::string keysText(size_t columnWidth) {
+    std::string text = "Keys:\n";
+    for (const KeyUse& key : kKeyUses) {
+        std::string line = std::string("  ") + key.keys;
+        line.resize(std::max(line.size() + 2, columnWidth), ' ');
+        text += line + key.use + "\n";
+    }
+    return text + "\n" + kOtherHands;
+}
+
 // The command line as CLI11 collects it: values stay text until checkValues() reads them, so every
 // message about a value is ours and names the option.
 struct RawValues {
@@ -72,11 +103,14 @@ struct RawValues {
 
 class Parser {
 public:
+    static constexpr size_t kColumnWidth = 24;
+
     Parser(Options& options, RawValues& raw) : _cli("", "brickvale") {
         _cli.allow_extras();
         _cli.set_help_flag();
         _cli.get_formatter()->label("Usage", "usage");
-        _cli.get_formatter()->column_width(24);
+        _cli.get_formatter()->column_width(kColumnWidth);
+        _cli.footer(keysText(kColumnWidth));
         value("--window", raw.window, "WxH", "window size in pixels (default 450x800)");
         value("--data-dir", options.dataDir, "DIR",
               "directory for saved settings (default: the user's data directory)");

@@ -19,6 +19,7 @@
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
+#include "engine/files/Device.h"
 #include "engine/textures/TextureCache.h"
 #if BRICKVALE_WITH_JAVA
 #include <future>
@@ -140,6 +141,8 @@ int main(int argc, char** argv) {
 
     // Before the first thread starts: it sets the environment.
     engine::sdl::useDesktopId(app::kDesktopId);
+    // A desktop's, headless or not: a replay shows the same help as its recorded run.
+    engine::Device::setHasKeyboard(true);
 #if BRICKVALE_WITH_JAVA
     std::future<bool> javaStart;
     if (!options.javaClasspath.empty() && !(session && session->isReplay())) {

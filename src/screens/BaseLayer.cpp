@@ -5,7 +5,39 @@
 #include "engine/events/EventListenerKeyboard.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/scene/Scene.h"
+#include "screens/panels/BasePanel.h"
 #include "screens/panels/RHKeyBackListener.h"
+
+namespace {
+
+using Direction = engine::MenuHighlight::Direction;
+
+// What a key does to the buttons of a panel or menu.
+enum class ButtonKey { NONE, UP, DOWN, LEFT, RIGHT, PRESS, BACK };
+
+ButtonKey buttonKeyOf(engine::KeyCode key) {
+    switch (key) {
+        case engine::KeyCode::UP_ARROW:
+            return ButtonKey::UP;
+        case engine::KeyCode::DOWN_ARROW:
+            return ButtonKey::DOWN;
+        case engine::KeyCode::LEFT_ARROW:
+            return ButtonKey::LEFT;
+        case engine::KeyCode::RIGHT_ARROW:
+            return ButtonKey::RIGHT;
+        case engine::KeyCode::ENTER:
+        case engine::KeyCode::SPACE:
+        case engine::KeyCode::PAD_A:
+            return ButtonKey::PRESS;
+        case engine::KeyCode::BACK:
+        case engine::KeyCode::PAD_B:
+            return ButtonKey::BACK;
+        default:
+            return ButtonKey::NONE;
+    }
+}
+
+}  // namespace
 
 void BaseLayer::onEnter() {
     engine::Layer::onEnter();
@@ -25,8 +57,9 @@ void BaseLayer::onEnter() {
 
 void BaseLayer::onExit() {
     engine::Director::getInstance()->getEventDispatcher()->removeEventListenersForTarget(this);
-    isBackKeyDown = false;
+    backKeyDown = engine::KeyCode::NONE;
     backKeyPanel.reset();
+    ownHighlight.hide();
     engine::Layer::onExit();
 }
 
@@ -39,20 +72,80 @@ RHKeyBackListener* BaseLayer::findOpenPanel() {
     return dynamic_cast<RHKeyBackListener*>(findOpenPanelNode());
 }
 
+engine::MenuHighlight* BaseLayer::highlightFor(engine::Node* panel) {
+    if (panel == nullptr) {
+        return hasKeyButtons() ? &ownHighlight : nullptr;
+    }
+    auto* basePanel = dynamic_cast<BasePanel*>(panel);
+    return basePanel != nullptr ? &basePanel->getKeyHighlight() : nullptr;
+}
+
+engine::MenuItem* BaseLayer::getHighlightedButton() const {
+    engine::Node* panel = findOpenPanelNode();
+    auto* basePanel = dynamic_cast<BasePanel*>(panel);
+    if (basePanel != nullptr) {
+        return basePanel->getKeyHighlight().getItem();
+    }
+    return panel == nullptr ? ownHighlight.getItem() : nullptr;
+}
+
 void BaseLayer::onKeyPressedHandle(engine::KeyCode key, engine::Event*) {
-    if (key != engine::KeyCode::BACK || isBackKeyDown) {
+    // A button may take its panel away; it lives until the key is handled.
+    engine::RefPtr<engine::Node> panel = findOpenPanelNode();
+    const bool hasButtons = panel != nullptr || hasKeyButtons();
+    // Without buttons to press, a controller's B is the layer's to use.
+    const ButtonKey role = buttonKeyOf(key);
+    const bool isBack = hasButtons ? role == ButtonKey::BACK : key == engine::KeyCode::BACK;
+    if (isBack) {
+        if (backKeyDown == engine::KeyCode::NONE) {
+            backKeyDown = key;
+            backKeyPanel = panel;
+        }
         return;
     }
-    isBackKeyDown = true;
-    backKeyPanel = findOpenPanelNode();
+    if (!hasButtons) {
+        onLayerKeyPressed(key);
+        return;
+    }
+    if (panel != nullptr) {
+        ownHighlight.hide();
+    }
+    engine::MenuHighlight* highlight = highlightFor(panel.get());
+    if (highlight == nullptr) {
+        return;
+    }
+    switch (role) {
+        case ButtonKey::UP:
+            highlight->move(Direction::UP);
+            break;
+        case ButtonKey::DOWN:
+            highlight->move(Direction::DOWN);
+            break;
+        case ButtonKey::LEFT:
+            highlight->move(Direction::LEFT);
+            break;
+        case ButtonKey::RIGHT:
+            highlight->move(Direction::RIGHT);
+            break;
+        case ButtonKey::PRESS:
+            highlight->press();
+            break;
+        default:
+            return;
+    }
+    // A press may have opened a panel over the layer's own buttons.
+    if (findOpenPanelNode() != nullptr) {
+        ownHighlight.hide();
+    }
 }
 
 void BaseLayer::onKeyReleasedHandle(engine::KeyCode key, engine::Event*) {
-    if (key != engine::KeyCode::BACK) {
+    if (backKeyDown == engine::KeyCode::NONE || key != backKeyDown) {
+        onLayerKeyReleased(key);
         return;
     }
-    const bool pressedHere = isBackKeyDown && backKeyPanel.get() == findOpenPanelNode();
-    isBackKeyDown = false;
+    const bool pressedHere = backKeyPanel.get() == findOpenPanelNode();
+    backKeyDown = engine::KeyCode::NONE;
     backKeyPanel.reset();
     if (!pressedHere) {
         return;

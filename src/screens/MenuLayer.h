@@ -31,6 +31,10 @@ public:
     // Gap between the n items of the bottom row.
     static float bottomRowGap(int itemCount) { return 43.0f - 7.0f * itemCount; }
 
+protected:
+    // The keys move a highlight over Play and the bottom row.
+    bool hasKeyButtons() const override { return true; }
+
 private:
     MenuLayer() { isKeyBackEnabled = true; }
 

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+
 #include "app/Options.h"
 
 namespace {
@@ -158,6 +163,36 @@ TEST(OptionsTest, UsageListsEveryOption) {
           "--replay", "--autoplay"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     }
+}
+
+// The keys --help tells are those of the README's table of keys.
+TEST(OptionsTest, UsageTellsTheKeysTheReadmeTells) {
+    const std::string usage = app::usageText("brickvale");
+    const size_t keys = usage.find("\nKeys:\n");
+    ASSERT_NE(keys, std::string::npos) << usage;
+    std::set<std::string> told;
+    std::istringstream usageLines(usage.substr(keys + std::string("\nKeys:\n").size()));
+    for (std::string line; std::getline(usageLines, line) && !line.empty();) {
+        ASSERT_EQ(line.rfind("  ", 0), 0u) << line;
+        told.insert(line.substr(2, line.find("  ", 2) - 2));
+    }
+    EXPECT_FALSE(told.empty());
+
+    std::ifstream readme(BRICKVALE_README);
+    ASSERT_TRUE(readme) << BRICKVALE_README;
+    std::set<std::string> tabled;
+    bool inTable = false;
+    for (std::string line; std::getline(readme, line);) {
+        if (line == "| key | what it does |") {
+            inTable = true;
+        } else if (inTable && line.rfind("|---", 0) != 0) {
+            if (line.rfind("| ", 0) != 0) {
+                break;
+            }
+            tabled.insert(line.substr(2, line.find(" |", 2) - 2));
+        }
+    }
+    EXPECT_EQ(told, tabled);
 }
 
 }  // namespace

@@ -77,7 +77,7 @@ inline const std::vector<std::string>& stringKeys() {
         "str_transform",     "str_move_down",     "str_relive_msg",    "str_relive",      "str_cancel",
         "str_reward_failed", "pause_title",       "str_home_page",     "game_over_title", "best_record",
         "str_play_again",    "help_title",        "btn_back_str",      "info_help_0",     "info_help_1",
-        "info_help_2",       "info_help_3",
+        "info_help_2",       "info_help_3",       "info_help_keys",
     };
     return kKeys;
 }

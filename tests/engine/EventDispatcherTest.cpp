@@ -204,6 +204,42 @@ TEST_F(EventDispatcherTest, TheHeldTouchIsCancelledByTheEndOfTheFrameOfTheChange
     EXPECT_EQ(log, (std::vector<std::string>{"held:began", "held:cancelled", "panel:began", "panel:ended"}));
 }
 
+// The design fills the picture; a finger that goes down beside it (in a letterbox's bars) touches
+// nothing however it moves, and one held elsewhere is let go first.
+TEST_F(EventDispatcherTest, ATouchBegunOutsideTheVisibleDesignReachesNoListener) {
+    const Size visible = Director::getInstance()->getVisibleSize();
+    listen(scene, "scene");
+    struct Case {
+        const char* where;
+        Vec2 down;
+        bool heard;
+    };
+    for (const Case& c : {
+             Case{"left bar", {-1, 600}, false},
+             Case{"right bar", {visible.width + 1, 600}, false},
+             Case{"below", {300, -1}, false},
+             Case{"above", {300, visible.height + 1}, false},
+             Case{"lower left corner", {0, 0}, true},
+             Case{"upper right corner, a hair beyond from scaling",
+                  {visible.width + 0.001f, visible.height},
+                  true},
+         }) {
+        SCOPED_TRACE(c.where);
+        log.clear();
+        harness->touchDown(c.down.x, c.down.y);
+        harness->touchMove(375, 600);
+        harness->touchUp(375, 600);
+        const std::vector<std::string> whole = {"scene:began", "scene:moved", "scene:ended"};
+        EXPECT_EQ(log, c.heard ? whole : std::vector<std::string>());
+    }
+
+    log.clear();
+    harness->touchDown(375, 600);
+    harness->touchDown(-20, 600);
+    harness->touchUp(-20, 600);
+    EXPECT_EQ(log, (std::vector<std::string>{"scene:began", "scene:cancelled"}));
+}
+
 TEST_F(EventDispatcherTest, BackKeyReachesPressAndReleaseHandlersOfRunningNodes) {
     std::vector<std::string> keys;
     auto keyListener = [&keys](const std::string& name) {

@@ -35,6 +35,10 @@ man=$(gzip -dc "$tree/share/man/man6/brickvale.6.gz" | sed 's/\\-/-/g; s/\\f[BIR
 for option in window data-dir lang frames screenshot java-classpath headless quiet verbose log-level version help; do
     grep -qE -- "(^|,)--$option\b" <<< "$man" || fail "the manual page does not list --$option"
 done
+# The keys, as --help tells them.
+for key in "Left, Right" Up Down Space Escape "arrows, Enter" F11 d-pad; do
+    grep -qF -- "$key" <<< "$man" || fail "the manual page does not tell the key $key"
+done
 environment=$(sed -n '/^\.SH ENVIRONMENT/,/^\.SH /p' <<< "$man")
 for variable in XDG_DATA_HOME XDG_CACHE_HOME BRICKVALE_CONTROLLER_MAPPINGS SDL_AUDIODRIVER LANG LANGUAGE; do
     grep -qw -- "$variable" <<< "$environment" || fail "the manual page's ENVIRONMENT does not name $variable"

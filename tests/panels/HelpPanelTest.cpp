@@ -1,9 +1,11 @@
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "PanelLookup.h"
 #include "PanelWorld.h"
+#include "engine/files/Device.h"
 #include "engine/nodes/LayerColor.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/textures/SpriteFrameCache.h"
@@ -156,6 +158,42 @@ TEST_F(HelpPanelTest, PagesStackUpwardsTextUnderItsPicture) {
     }
     EXPECT_FLOAT_EQ(view->getInnerContainerSize().height, y);
     EXPECT_EQ(view->getContentSize(), window);
+}
+
+// At a desktop the keys' text tops the four pages, 80 above the last, where the help opens; on a
+// phone the help is the four pages alone.
+TEST_F(HelpPanelTest, AtADesktopTheKeysTopThePagesAndAPhoneShowsThePagesAlone) {
+    const std::string keysText = RHTextManager::getInstance()->getStringByName(HelpPanel::kKeysPage);
+    ASSERT_FALSE(keysText.empty());
+    for (const bool desktop : {false, true}) {
+        SCOPED_TRACE(desktop ? "desktop" : "phone");
+        engine::Device::setHasKeyboard(desktop);
+        engine::ScrollView* view = HelpPanel::create()->buildScrollView(37);
+        const auto& children = view->getContainer()->getChildren();
+        ASSERT_EQ(children.size(), desktop ? 9u : 8u);
+        float pagesTop = 37 + 3 * 80;
+        for (size_t i = 0; i < 8; ++i) {
+            pagesTop += children[i]->getContentSize().height;
+        }
+        std::vector<std::string> texts;
+        for (engine::Node* child : children) {
+            if (auto* words = dynamic_cast<engine::Label*>(child)) {
+                texts.push_back(words->getString());
+            }
+        }
+        EXPECT_EQ(std::count(texts.begin(), texts.end(), keysText), desktop ? 1 : 0);
+        if (!desktop) {
+            EXPECT_FLOAT_EQ(view->getInnerContainerSize().height, pagesTop);
+            continue;
+        }
+        auto* keys = dynamic_cast<engine::Label*>(children[8]);
+        ASSERT_NE(keys, nullptr);
+        EXPECT_EQ(keys->getString(), keysText);
+        EXPECT_EQ(keys->getAnchorPoint(), engine::Vec2(0.5f, 0));
+        EXPECT_EQ(keys->getPosition(), engine::Vec2(window.width / 2, pagesTop + 80));
+        EXPECT_LE(keys->getContentSize().width, window.width * 0.56f);
+        EXPECT_FLOAT_EQ(view->getInnerContainerSize().height, pagesTop + 80 + keys->getContentSize().height);
+    }
 }
 
 TEST_F(HelpPanelTest, TheSheetIsLoadedWhileAPanelLivesAndAnUnknownModeBuildsNothing) {

@@ -287,28 +287,45 @@ TEST_F(GameLayerTest, HoldingGivesFastFallAndLiftingThenDoesNothing) {
 TEST_F(GameLayerTest, DesktopKeysSteerLikeTheButtonsAndPPauses) {
     play();
     engine::EventDispatcher* keys = engine::Director::getInstance()->getEventDispatcher();
-    BaseBlockGroup* piece = BlockGroupFactory::createBlockGroupOfType(BLOCK_GROUP_TYPE_CENTER_BULGE);
-    board()->addANewBlockGroup(piece);
-    const int x = piece->getXNum();
-    keys->keyPressed(engine::KeyCode::RIGHT_ARROW);
-    keys->keyPressed(engine::KeyCode::RIGHT_ARROW);
-    keys->keyPressed(engine::KeyCode::LEFT_ARROW);
-    EXPECT_EQ(piece->getXNum(), x + 1);
-    keys->keyPressed(engine::KeyCode::UP_ARROW);
-    EXPECT_EQ(piece->getXBlockCount(), 2);
-    const size_t landed = board()->getBlockMap().size();
-    keys->keyPressed(engine::KeyCode::DOWN_ARROW);
-    EXPECT_EQ(board()->getBlockMap().size(), landed + 4);
+    const auto tapKey = [keys](engine::KeyCode key) {
+        keys->keyPressed(key);
+        keys->keyReleased(key);
+    };
+    // Each key as a press and its release at once; holding them is for the key flows.
+    struct Case {
+        engine::KeyCode key;
+        const char* what;
+    };
+    for (const Case& c :
+         {Case{engine::KeyCode::SPACE, "Space drops"}, Case{engine::KeyCode::PAD_B, "B drops"}}) {
+        SCOPED_TRACE(c.what);
+        BaseBlockGroup* piece = BlockGroupFactory::createBlockGroupOfType(BLOCK_GROUP_TYPE_CENTER_BULGE);
+        board()->addANewBlockGroup(piece);
+        const int x = piece->getXNum();
+        tapKey(engine::KeyCode::RIGHT_ARROW);
+        tapKey(engine::KeyCode::RIGHT_ARROW);
+        tapKey(engine::KeyCode::LEFT_ARROW);
+        EXPECT_EQ(piece->getXNum(), x + 1);
+        tapKey(engine::KeyCode::UP_ARROW);
+        EXPECT_EQ(piece->getXBlockCount(), 2);
+        tapKey(engine::KeyCode::PAD_A);
+        EXPECT_EQ(piece->getXBlockCount(), 3) << "A turns too";
+        tapKey(engine::KeyCode::ENTER);
+        EXPECT_EQ(board()->getCurrentGroup(), piece) << "Enter is for panels and menus";
+        const size_t landed = board()->getBlockMap().size();
+        tapKey(c.key);
+        EXPECT_EQ(board()->getBlockMap().size(), landed + 4);
+    }
 
-    keys->keyPressed(engine::KeyCode::P);
+    tapKey(engine::KeyCode::P);
     harness.frame();
     ASSERT_NE(openPanel<PausePanel>(), nullptr);
     BaseBlockGroup* paused = board()->getCurrentGroup();
     const int pausedX = paused->getXNum();
-    keys->keyPressed(engine::KeyCode::LEFT_ARROW);
-    keys->keyPressed(engine::KeyCode::P);
+    tapKey(engine::KeyCode::LEFT_ARROW);
+    tapKey(engine::KeyCode::P);
     harness.frame();
-    EXPECT_EQ(paused->getXNum(), pausedX) << "keys do nothing under a panel";
+    EXPECT_EQ(paused->getXNum(), pausedX) << "the keys go to the panel, not the piece";
     EXPECT_EQ(panelCount(), 1);
 }
 

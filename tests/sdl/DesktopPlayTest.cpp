@@ -17,6 +17,7 @@
 #include "rules/GameBoard.h"
 #include "rules/LevelData.h"
 #include "save/GameData.h"
+#include "screens/MenuLayer.h"
 #include "screens/game/GameLayer.h"
 #include "support/DesktopGame.h"
 #include "support/GameSingletons.h"
@@ -177,12 +178,11 @@ TEST_F(DesktopPlayTest, ControllerSteersPausesAndGoesBack) {
     EXPECT_FALSE(game()->getIsPaused());
     ASSERT_EQ(board->getGameState(), GAME_STATE_PLAYING);
 
-    // B and the d-pad's down drop the piece at once: it lands and scores. Pieces are dropped until
-    // one that is not square comes, so that a turn shows.
-    const SDL_GameControllerButton drops[] = {SDL_CONTROLLER_BUTTON_B, SDL_CONTROLLER_BUTTON_DPAD_DOWN};
+    // B drops the piece at once: it lands and scores. Pieces are dropped until one that is not square
+    // comes, so that a turn shows.
     for (int i = 0; i < 8; ++i) {
         const int score = LevelData::getInstance()->getScore();
-        tap(drops[i % 2]);
+        tap(SDL_CONTROLLER_BUTTON_B);
         frames(10);
         ASSERT_GT(LevelData::getInstance()->getScore(), score) << "drop " << i;
         ASSERT_NE(board->getCurrentGroup(), nullptr);
@@ -197,6 +197,74 @@ TEST_F(DesktopPlayTest, ControllerSteersPausesAndGoesBack) {
     tap(SDL_CONTROLLER_BUTTON_A);
     EXPECT_EQ(board->getCurrentGroup()->getXBlockCount(), height);
     EXPECT_EQ(board->getCurrentGroup()->getYBlockCount(), width);
+
+    // The d-pad's down held is the long press: the piece falls fast after half a second.
+    pad.button(SDL_CONTROLLER_BUTTON_DPAD_DOWN, true);
+    frames(27);
+    EXPECT_FALSE(board->getIsSpeedUp());
+    frames(9);
+    EXPECT_TRUE(board->getIsSpeedUp());
+    pad.button(SDL_CONTROLLER_BUTTON_DPAD_DOWN, false);
+    frames(1);
+    EXPECT_FALSE(board->getIsSpeedUp());
+
+    // On the pause panel the d-pad moves the highlight and A presses: Home.
+    tap(SDL_CONTROLLER_BUTTON_START);
+    ASSERT_TRUE(game()->getIsPaused());
+    for (int i = 0; i < 3; ++i) {
+        tap(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    }
+    tap(SDL_CONTROLLER_BUTTON_A);
+    frames(1);
+    EXPECT_EQ(game(), nullptr);
+    EXPECT_NE(screen::layer<MenuLayer>(), nullptr);
+}
+
+// SDL repeats a held key as the system does (here far faster than any desktop's); the piece moves by
+// the game's own clock all the same: at once, after 0.17 s and every 0.05 s after that.
+TEST_F(DesktopPlayTest, AKeyHeldWithTheSystemsRepeatsMovesByTheGamesClock) {
+    GameBoard* board = startPlaying();
+    ASSERT_NE(board, nullptr);
+    BaseBlockGroup* dot = BlockGroupFactory::createBlockGroupOfType(BLOCK_GROUP_TYPE_DOT);
+    board->addANewBlockGroup(dot);
+    board->moveCurrentBlockToGrid(0, GameBoard::TOP_ROW);
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = SDLK_RIGHT;
+    push(e);
+    e.key.repeat = 1;
+    // Its press is read in the first frame; its timer counts the 14 frames after it.
+    for (int i = 0; i < 15; ++i) {
+        frames(1);
+        push(e);
+    }
+    e.type = SDL_KEYUP;
+    e.key.repeat = 0;
+    push(e);
+    frames(20);
+    EXPECT_EQ(dot->getXNum(), 3);
+
+    // Space drops at once.
+    const size_t landed = board->getBlockMap().size();
+    press(SDLK_SPACE);
+    EXPECT_EQ(board->getBlockMap().size(), landed + 1);
+}
+
+// From the menu to a game and back with the keyboard alone.
+TEST_F(DesktopPlayTest, TheKeyboardAloneGoesFromTheMenuToAGameAndHome) {
+    press(SDLK_DOWN);  // shows the highlight on Play
+    press(SDLK_RETURN);
+    ASSERT_NE(game(), nullptr);
+    frames(30);
+    press(SDLK_ESCAPE);  // pauses
+    ASSERT_TRUE(game()->getIsPaused());
+    press(SDLK_DOWN);
+    press(SDLK_DOWN);
+    press(SDLK_DOWN);
+    press(SDLK_SPACE);  // Home
+    frames(1);
+    EXPECT_EQ(game(), nullptr);
+    EXPECT_NE(screen::layer<MenuLayer>(), nullptr);
 }
 
 }  // namespace

@@ -199,7 +199,7 @@ TEST_P(ScreenTourTest, EveryScreenOfAGame) {
     frames(30);
 
     for (int i = 0; i < 300 && board->getGameState() == GAME_STATE_PLAYING; ++i) {
-        press(SDLK_DOWN);
+        press(SDLK_SPACE);
         frames(2);
     }
     ASSERT_NE(board->getGameState(), GAME_STATE_PLAYING);

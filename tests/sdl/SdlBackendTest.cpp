@@ -80,10 +80,11 @@ SDL_Event mouse(Uint32 type, int x, int y) {
     return e;
 }
 
-SDL_Event key(Uint32 type, SDL_Keycode sym) {
+SDL_Event key(Uint32 type, SDL_Keycode sym, Uint8 repeat = 0) {
     SDL_Event e{};
     e.type = type;
     e.key.keysym.sym = sym;
+    e.key.repeat = repeat;
     return e;
 }
 
@@ -276,9 +277,14 @@ TEST_F(SdlBackendTest, MouseArrivesAsTheFingerInDesignUnitsAndKeysAsKeyCodes) {
     push(key(SDL_KEYDOWN, SDLK_ESCAPE));
     push(key(SDL_KEYUP, SDLK_ESCAPE));
     push(key(SDL_KEYUP, SDLK_AC_BACK));
-    for (SDL_Keycode k : {SDLK_LEFT, SDLK_RIGHT, SDLK_UP, SDLK_DOWN, SDLK_p}) {
+    for (SDL_Keycode k : {SDLK_LEFT, SDLK_RIGHT, SDLK_UP, SDLK_DOWN, SDLK_p, SDLK_SPACE, SDLK_RETURN}) {
         push(key(SDL_KEYDOWN, k));
     }
+    // Held: the system repeats it until it is let go; only the press and the release come through.
+    for (int i = 0; i < 5; ++i) {
+        push(key(SDL_KEYDOWN, SDLK_LEFT, 1));
+    }
+    push(key(SDL_KEYUP, SDLK_LEFT));
     frame();
 
     ASSERT_EQ(touches.size(), 3u);
@@ -290,10 +296,10 @@ TEST_F(SdlBackendTest, MouseArrivesAsTheFingerInDesignUnitsAndKeysAsKeyCodes) {
         EXPECT_NEAR(touches[i].second.y, std::get<2>(expectedTouches[i]), 1e-3) << i;
     }
     const std::vector<std::pair<char, KeyCode>> expectedKeys = {
-        {'p', KeyCode::BACK},        {'r', KeyCode::BACK},
-        {'r', KeyCode::BACK},        {'p', KeyCode::LEFT_ARROW},
-        {'p', KeyCode::RIGHT_ARROW}, {'p', KeyCode::UP_ARROW},
-        {'p', KeyCode::DOWN_ARROW},  {'p', KeyCode::P}};
+        {'p', KeyCode::BACK},       {'r', KeyCode::BACK},        {'r', KeyCode::BACK},
+        {'p', KeyCode::LEFT_ARROW}, {'p', KeyCode::RIGHT_ARROW}, {'p', KeyCode::UP_ARROW},
+        {'p', KeyCode::DOWN_ARROW}, {'p', KeyCode::P},           {'p', KeyCode::SPACE},
+        {'p', KeyCode::ENTER},      {'r', KeyCode::LEFT_ARROW}};
     EXPECT_EQ(keys, expectedKeys);
 }
 
@@ -506,6 +512,54 @@ TEST_F(SdlBackendTest, AWindowOpenedWiderThanTheDesignShowsItWholeBetweenBars) {
         frame();
         expectDesignShownIn(c.picture, c.w, c.h, design);
     }
+}
+
+// A finger or mouse that goes down in the bars of a wide window touches nothing, even when it is dragged
+// onto the picture; one that goes down on the picture is heard.
+TEST_F(SdlBackendTest, APressInTheBarsOfAWideWindowReachesNoListener) {
+    Director::destroyInstance();
+    engine::sdl::SdlBackendConfig config;
+    config.width = 1200;
+    config.height = 600;
+    config.designShape = engine::Size(750, 1334);
+    auto backend = std::make_unique<engine::sdl::SdlBackend>(config);
+    ASSERT_TRUE(backend->openView("brickvale")) << backend->getFailureDetail();
+    backend_ = backend.get();
+    Director* director = Director::getInstance();
+    director->setBackend(std::move(backend));
+    PausingApplication app;
+    ASSERT_TRUE(app.applicationDidFinishLaunching());
+    director->setDesignResolutionSize(750, 1334);
+    std::vector<std::pair<char, engine::Vec2>> touches;
+    auto* listener = engine::EventListenerTouchOneByOne::create();
+    listener->onTouchBegan = [&touches](engine::Touch* t, engine::Event*) {
+        touches.emplace_back('b', t->getLocation());
+        return true;
+    };
+    listener->onTouchEnded = [&touches](engine::Touch* t, engine::Event*) {
+        touches.emplace_back('e', t->getLocation());
+    };
+    director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener,
+                                                                           director->getRunningScene());
+    frame();
+    const engine::PixelRect p = backend_->getPicture();
+    ASSERT_GT(p.x, 10) << "bars beside the picture";
+
+    for (int x : {p.x - 5, p.x + p.width + 5}) {
+        push(mouse(SDL_MOUSEBUTTONDOWN, x, 300));
+        push(mouse(SDL_MOUSEMOTION, 600, 300));
+        push(mouse(SDL_MOUSEBUTTONUP, 600, 300));
+    }
+    frame();
+    EXPECT_TRUE(touches.empty());
+
+    push(mouse(SDL_MOUSEBUTTONDOWN, 600, 300));
+    push(mouse(SDL_MOUSEBUTTONUP, p.x - 5, 300));
+    frame();
+    ASSERT_EQ(touches.size(), 2u);
+    EXPECT_EQ(touches[0].first, 'b');
+    EXPECT_EQ(touches[1].first, 'e');
+    EXPECT_LT(touches[1].second.x, 0) << "released in the bar, beyond the design's edge";
 }
 
 // Frames until the window reports `fullscreen` (and, if given, the picture placed so): the X

@@ -48,12 +48,12 @@ TEST_F(SdlControllerTest, ButtonsAreTheGamesKeys) {
     for (const Case& c :
          {Case{SDL_CONTROLLER_BUTTON_DPAD_LEFT, KeyCode::LEFT_ARROW},
           Case{SDL_CONTROLLER_BUTTON_DPAD_RIGHT, KeyCode::RIGHT_ARROW},
-          Case{SDL_CONTROLLER_BUTTON_A, KeyCode::UP_ARROW},    // turns
-          Case{SDL_CONTROLLER_BUTTON_B, KeyCode::DOWN_ARROW},  // drops
+          Case{SDL_CONTROLLER_BUTTON_DPAD_UP, KeyCode::UP_ARROW},
           Case{SDL_CONTROLLER_BUTTON_DPAD_DOWN, KeyCode::DOWN_ARROW},
+          Case{SDL_CONTROLLER_BUTTON_A, KeyCode::PAD_A},  // turns, or presses a button
+          Case{SDL_CONTROLLER_BUTTON_B, KeyCode::PAD_B},  // drops, or goes back
           Case{SDL_CONTROLLER_BUTTON_START, KeyCode::P}, Case{SDL_CONTROLLER_BUTTON_BACK, KeyCode::BACK},
-          Case{SDL_CONTROLLER_BUTTON_X, KeyCode::NONE}, Case{SDL_CONTROLLER_BUTTON_DPAD_UP, KeyCode::NONE},
-          Case{SDL_CONTROLLER_BUTTON_GUIDE, KeyCode::NONE}}) {
+          Case{SDL_CONTROLLER_BUTTON_X, KeyCode::NONE}, Case{SDL_CONTROLLER_BUTTON_GUIDE, KeyCode::NONE}}) {
         SCOPED_TRACE(SDL_GameControllerGetStringForButton(c.button));
         pad.button(c.button, true);
         const std::vector<KeyPress> down = drain();
@@ -110,9 +110,9 @@ TEST_F(SdlControllerTest, ControllersComeAndGoAndAGoneOneLetsGoOfItsKeys) {
         drain();
         EXPECT_EQ(controller_.connectedCount(), 2u);
         second.button(SDL_CONTROLLER_BUTTON_A, true);
-        EXPECT_EQ(drain(), (std::vector<KeyPress>{{KeyCode::UP_ARROW, true}}));
+        EXPECT_EQ(drain(), (std::vector<KeyPress>{{KeyCode::PAD_A, true}}));
         second.unplug();
-        EXPECT_EQ(drain(), (std::vector<KeyPress>{{KeyCode::UP_ARROW, false}}));
+        EXPECT_EQ(drain(), (std::vector<KeyPress>{{KeyCode::PAD_A, false}}));
         EXPECT_EQ(controller_.connectedCount(), 1u);
     }
     first.axis(SDL_CONTROLLER_AXIS_LEFTX, -32768);

@@ -183,12 +183,21 @@ TEST(SdlInputTest, KeysAndLifeEvents) {
         {key(SDL_KEYUP, SDLK_AC_BACK), KeyPress{KeyCode::BACK, false}, {}},
         {key(SDL_KEYDOWN, SDLK_ESCAPE, 1), {}, {}},  // holding the back key does not repeat it
         {key(SDL_KEYDOWN, SDLK_LEFT), KeyPress{KeyCode::LEFT_ARROW, true}, {}},
-        {key(SDL_KEYDOWN, SDLK_LEFT, 1), KeyPress{KeyCode::LEFT_ARROW, true}, {}},
+        // A held key's repeats are the game's own, by its clock; the system's are dropped.
+        {key(SDL_KEYDOWN, SDLK_LEFT, 1), {}, {}},
+        {key(SDL_KEYUP, SDLK_LEFT), KeyPress{KeyCode::LEFT_ARROW, false}, {}},
         {key(SDL_KEYDOWN, SDLK_RIGHT), KeyPress{KeyCode::RIGHT_ARROW, true}, {}},
+        {key(SDL_KEYDOWN, SDLK_RIGHT, 1), {}, {}},
         {key(SDL_KEYDOWN, SDLK_UP), KeyPress{KeyCode::UP_ARROW, true}, {}},
+        {key(SDL_KEYDOWN, SDLK_DOWN, 1), {}, {}},
         {key(SDL_KEYUP, SDLK_DOWN), KeyPress{KeyCode::DOWN_ARROW, false}, {}},
         {key(SDL_KEYDOWN, SDLK_p), KeyPress{KeyCode::P, true}, {}},
         {key(SDL_KEYDOWN, SDLK_p, 1), {}, {}},
+        {key(SDL_KEYDOWN, SDLK_SPACE), KeyPress{KeyCode::SPACE, true}, {}},
+        {key(SDL_KEYDOWN, SDLK_SPACE, 1), {}, {}},
+        {key(SDL_KEYUP, SDLK_SPACE), KeyPress{KeyCode::SPACE, false}, {}},
+        {key(SDL_KEYDOWN, SDLK_RETURN), KeyPress{KeyCode::ENTER, true}, {}},
+        {key(SDL_KEYUP, SDLK_KP_ENTER), KeyPress{KeyCode::ENTER, false}, {}},
         {key(SDL_KEYDOWN, SDLK_q), {}, {}},
         {key(SDL_KEYDOWN, SDLK_F11), {}, {}},  // the window's key (checked below), not the game's
         {windowEvent(SDL_WINDOWEVENT_MINIMIZED), {}, LifeInput::Background},

@@ -40,6 +40,8 @@ constexpr KeyName kKeyNames[] = {
     {engine::KeyCode::BACK, "back"},         {engine::KeyCode::LEFT_ARROW, "left"},
     {engine::KeyCode::RIGHT_ARROW, "right"}, {engine::KeyCode::UP_ARROW, "up"},
     {engine::KeyCode::DOWN_ARROW, "down"},   {engine::KeyCode::P, "p"},
+    {engine::KeyCode::SPACE, "space"},       {engine::KeyCode::ENTER, "enter"},
+    {engine::KeyCode::PAD_A, "pad-a"},       {engine::KeyCode::PAD_B, "pad-b"},
 };
 
 const char* inputName(InputKind kind) {

@@ -28,6 +28,18 @@ void numberInDrawOrder(const Node* node, std::unordered_map<const Node*, size_t>
     }
 }
 
+// A point on the picture's edge may come out a hair beyond it from the window's scaling.
+constexpr float kEdgeTolerance = 0.01f;
+
+bool isOnPicture(const Vec2& location) {
+    const Director* director = Director::getInstance();
+    const Vec2 origin = director->getVisibleOrigin();
+    const Size size = director->getVisibleSize();
+    return location.x >= origin.x - kEdgeTolerance && location.y >= origin.y - kEdgeTolerance &&
+           location.x <= origin.x + size.width + kEdgeTolerance &&
+           location.y <= origin.y + size.height + kEdgeTolerance;
+}
+
 }  // namespace
 
 EventDispatcher::EventDispatcher() = default;
@@ -129,6 +141,9 @@ void EventDispatcher::touchBegan(const Vec2& location) {
     if (_touch) {
         // A new finger-down without an up: end the old touch first so no listener is left holding it.
         finishTouch(Phase::CANCELLED, _touch->getLocation());
+    }
+    if (!isOnPicture(location)) {
+        return;
     }
     _touch = Touch::create(_nextTouchId++, location);
     _claimants.clear();

@@ -18,7 +18,9 @@ class Touch;
 
 // Delivers touches and keys to listeners in scene-graph order: the front-most node first (the reverse
 // of drawing order: later siblings and higher z before earlier ones, children before their parent).
-// Touches reach only listeners whose node is running and visible along with all its ancestors.
+// Touches reach only listeners whose node is running and visible along with all its ancestors. A touch
+// that begins outside the design's visible area (in the bars beside a letterboxed picture) reaches no
+// listener, nor do its moves and its end.
 class EventDispatcher {
 public:
     EventDispatcher();

@@ -2,7 +2,8 @@
 
 namespace engine {
 
-// Keys the engine reports. BACK is the Android back key and Escape on the desktop.
+// Keys the engine reports. BACK is the Android back key and Escape on the desktop; PAD_A and PAD_B are
+// a game controller's south and east buttons, which mean different things on different screens.
 enum class KeyCode {
     NONE,
     BACK,
@@ -11,6 +12,10 @@ enum class KeyCode {
     UP_ARROW,
     DOWN_ARROW,
     P,
+    SPACE,
+    ENTER,
+    PAD_A,
+    PAD_B,
 };
 
 }  // namespace engine

@@ -12,6 +12,11 @@ std::string& languageOverride() {
     return code;
 }
 
+bool& keyboard() {
+    static bool has = false;
+    return has;
+}
+
 // "zh_CN.UTF-8" -> "zh", "fr:en" -> "fr"; "" for "C", "POSIX" and anything that names no language.
 std::string languageOf(const char* setting) {
     if (!setting) {
@@ -44,6 +49,14 @@ std::string Device::getLanguageCode() {
 
 void Device::setLanguageCode(const std::string& code) {
     languageOverride() = code;
+}
+
+bool Device::hasKeyboard() {
+    return keyboard();
+}
+
+void Device::setHasKeyboard(bool hasKeyboard) {
+    keyboard() = hasKeyboard;
 }
 
 }  // namespace engine

@@ -11,6 +11,9 @@ public:
     static std::string getLanguageCode();
     // An empty code removes the override.
     static void setLanguageCode(const std::string& code);
+    // Whether the player has a keyboard, as at a desktop, for help that tells its keys; off unless set.
+    static bool hasKeyboard();
+    static void setHasKeyboard(bool hasKeyboard);
 };
 
 }  // namespace engine

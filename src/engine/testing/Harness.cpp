@@ -71,6 +71,7 @@ Harness::~Harness() {
     FileUtils::destroyInstance();
     AutoreleasePool::getInstance().drain();
     Device::setLanguageCode("");
+    Device::setHasKeyboard(false);
     engine::setLogSink({});
     if (!_temporaryDir.empty()) {
         std::error_code ignored;

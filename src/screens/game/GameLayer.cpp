@@ -6,7 +6,6 @@
 #include "engine/app/Scheduler.h"
 #include "engine/base/Unowned.h"
 #include "engine/events/EventDispatcher.h"
-#include "engine/events/EventListenerKeyboard.h"
 #include "engine/events/EventListenerTouchOneByOne.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Sprite.h"
@@ -154,11 +153,6 @@ void GameLayer::onEnter() {
         onTouchCancelledHandler(touch, event);
     };
     events->addEventListenerWithSceneGraphPriority(touches, this);
-    auto* keys = engine::EventListenerKeyboard::create();
-    keys->onKeyPressed = [this](engine::KeyCode key, engine::Event* event) {
-        onKeyPressedHandle(key, event);
-    };
-    events->addEventListenerWithSceneGraphPriority(keys, this);
 
     LevelData::getInstance()->addAListener(this);
     RHAdManager::getInstance()->addAListener(this);
@@ -167,6 +161,7 @@ void GameLayer::onEnter() {
 }
 
 void GameLayer::onExit() {
+    letGoOfKeys();
     forgetRewardRequest();
     unschedule(kLoopKey);
     LevelData::getInstance()->removeAListener(this);
@@ -175,6 +170,7 @@ void GameLayer::onExit() {
 }
 
 void GameLayer::gameLoop(float dt) {
+    letGoOfKeysUnderAPanel();
     board->boardLoop(dt);
     switch (board->getGameState()) {
         case GAME_STATE_WAIT_REVIVE:

@@ -32,6 +32,9 @@ public:
     static constexpr float kTurnBackStep = 15;
     static constexpr float kPreviewScale = 0.8f;
     static constexpr float kRewardFailedToastTime = 4;
+    // A sideways key held moves the piece again after this long, then at this interval, by game time.
+    static constexpr float kKeyRepeatDelay = 0.17f;
+    static constexpr float kKeyRepeatInterval = 0.05f;
     static constexpr engine::Color4B kOutlineBrown{126, 60, 35, 255};
     static constexpr engine::Color4B kValueCream{255, 247, 197, 255};
     static constexpr engine::Color4B kButtonOutline{0, 112, 79, 255};
@@ -56,8 +59,6 @@ public:
     void onTouchMovedHandler(engine::Touch* touch, engine::Event* event);
     void onTouchEndedHandler(engine::Touch* touch, engine::Event* event);
     void onTouchCancelledHandler(engine::Touch* touch, engine::Event* event);
-    // Desktop keys: the arrows steer like the buttons, P pauses; nothing while a panel is open.
-    void onKeyPressedHandle(engine::KeyCode key, engine::Event* event);
 
     // Flow.
     void onPause(engine::Ref* sender);
@@ -78,6 +79,13 @@ public:
     bool getIsGameOver() const { return isGameOver; }
     bool getIsReviving() const { return isReviving; }
 
+protected:
+    // Desktop keys, while no panel is open, call what the buttons and gestures call: Left and Right
+    // move (and repeat while held), Up or a controller's A turns, Down held is the long press's fast
+    // fall, Space or a controller's B drops, P pauses.
+    void onLayerKeyPressed(engine::KeyCode key) override;
+    void onLayerKeyReleased(engine::KeyCode key) override;
+
 private:
     GameLayer() { isKeyBackEnabled = true; }
     ~GameLayer() override = default;
@@ -92,6 +100,11 @@ private:
     // The revive's advertisement has been asked for and its answer not yet taken.
     bool isWaitingForReward() const;
     void forgetRewardRequest();
+    void holdSidewaysKey(engine::KeyCode key);
+    // Held keys stop acting once a panel has come in front, as a held finger does; their release then
+    // does nothing.
+    void letGoOfKeysUnderAPanel();
+    void letGoOfKeys();
 
     GameBoard* board = nullptr;
     engine::Vec2 nextBlockAnchor;
@@ -103,6 +116,8 @@ private:
     engine::Vec2 touchStart;
     engine::Vec2 touchLast;
     bool isGestureCancelled = false;
+    engine::KeyCode repeatingKey = engine::KeyCode::NONE;  // the sideways key held, if any
+    bool isFastFallKeyHeld = false;
     BaseBlockGroup* previewGroup = nullptr;
     // Whether this layer has started a game, and whether the start fell due while a panel was up.
     bool isStarted = false;

@@ -104,28 +104,3 @@ void GameLayer::onTouchEndedHandler(engine::Touch* touch, engine::Event*) {
 void GameLayer::onTouchCancelledHandler(engine::Touch* touch, engine::Event* event) {
     onTouchEndedHandler(touch, event);
 }
-
-void GameLayer::onKeyPressedHandle(engine::KeyCode key, engine::Event*) {
-    if (findOpenPanel() != nullptr) {
-        return;
-    }
-    switch (key) {
-        case engine::KeyCode::LEFT_ARROW:
-            onLeft(nullptr);
-            break;
-        case engine::KeyCode::RIGHT_ARROW:
-            onRight(nullptr);
-            break;
-        case engine::KeyCode::UP_ARROW:
-            onTransform(nullptr);
-            break;
-        case engine::KeyCode::DOWN_ARROW:
-            onDown(nullptr);
-            break;
-        case engine::KeyCode::P:
-            onPause(nullptr);
-            break;
-        default:
-            break;
-    }
-}

@@ -5,6 +5,7 @@
 
 #include "engine/base/Unowned.h"
 #include "engine/scene/Node.h"
+#include "engine/ui/MenuHighlight.h"
 #include "screens/panels/RHKeyBackListener.h"
 
 // A modal panel: a dimmed backdrop over the whole window that swallows every touch, a body that pops in
@@ -37,6 +38,8 @@ public:
     bool isClosing() const { return _isClosing; }
 
     engine::Node* getBody() const { return _body; }
+    // What the keys move over the panel's buttons (the screen's layer hands them on).
+    engine::MenuHighlight& getKeyHighlight() { return _keyHighlight; }
 
 protected:
     BasePanel() = default;
@@ -58,4 +61,5 @@ protected:
 private:
     Callback _removeCallback;
     bool _isClosing = false;
+    engine::MenuHighlight _keyHighlight{this};
 };

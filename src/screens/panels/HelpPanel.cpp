@@ -7,6 +7,7 @@
 #include "engine/actions/ScaleTo.h"
 #include "engine/actions/Sequence.h"
 #include "engine/app/Director.h"
+#include "engine/files/Device.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/LayerColor.h"
 #include "engine/nodes/Sprite.h"
@@ -84,14 +85,7 @@ engine::ScrollView* HelpPanel::buildScrollView(int start) {
     float y = static_cast<float>(start);
     for (int i = 0; i < kPages; ++i) {
         const std::string page = std::to_string(i);
-        engine::Label* words =
-            RHLabelUtils::createLabelWithFontSize(text("info_help_" + page), window.width * 0.04f);
-        words->setAnchorPoint(Vec2(0.5f, 0));
-        words->setMaxLineWidth(window.width * 0.56f);
-        words->setPosition(window.width * 0.5f, y);
-        view->addChild(words);
-        const float textHeight = words->getContentSize().height;
-
+        const float textHeight = addPageText(view, "info_help_" + page, y);
         engine::Sprite* picture = engine::Sprite::createWithSpriteFrameName("bg_help_" + page + ".png");
         picture->setAnchorPoint(Vec2(0.5f, 0));
         picture->setPosition(window.width * 0.5f, y + textHeight);
@@ -99,8 +93,23 @@ engine::ScrollView* HelpPanel::buildScrollView(int start) {
 
         y += textHeight + picture->getContentSize().height + (i < kPages - 1 ? kPageGap : 0);
     }
+    if (engine::Device::hasKeyboard()) {
+        // The keys on top, where the help opens.
+        y += kPageGap;
+        y += addPageText(view, kKeysPage, y);
+    }
     view->setInnerContainerSize(Size(window.width, y));
     return view;
+}
+
+float HelpPanel::addPageText(engine::ScrollView* view, const std::string& key, float y) {
+    const Size window = windowSize();
+    engine::Label* words = RHLabelUtils::createLabelWithFontSize(text(key), window.width * 0.04f);
+    words->setAnchorPoint(Vec2(0.5f, 0));
+    words->setMaxLineWidth(window.width * 0.56f);
+    words->setPosition(window.width * 0.5f, y);
+    view->addChild(words);
+    return words->getContentSize().height;
 }
 
 void HelpPanel::buildMenuPage(const Size& window) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "screens/panels/BasePanel.h"
 
@@ -14,14 +15,16 @@ enum HELP_SHOW : int32_t {
     HELP_SHOW_MENU = 1,  // a full page zooming in, with a title bar and a back button
 };
 
-// The game's instructions: four pages of text and picture in a vertical scroll view. It opens and
-// closes with animations of its own rather than the base panel's.
+// The game's instructions: four pages of text and picture in a vertical scroll view, and at a desktop
+// the keys above them. It opens and closes with animations of its own rather than the base panel's.
 class HelpPanel : public BasePanel {
 public:
     static constexpr float kAnimationDuration = 0.2f;
     // Width of the strip at the left edge that the open sheet leaves uncovered.
     static constexpr float kSheetLeftGap = 100;
     static constexpr float kPageGap = 80;
+    // With a keyboard (Device::hasKeyboard), a page of text telling the keys tops the four.
+    static constexpr const char* kKeysPage = "info_help_keys";
     static constexpr engine::Color4B kBodyColor{124, 74, 55, 255};
 
     static HelpPanel* create() { return engine::makeUnownedInit(new (std::nothrow) HelpPanel); }
@@ -35,7 +38,7 @@ public:
     void showView(HELP_SHOW mode);
     // Builds the presentation with its opening animation; an unknown mode builds nothing.
     void buildHelpView(HELP_SHOW mode);
-    // The four pages stacked upwards from `start` (design pixels).
+    // The four pages stacked upwards from `start` (design pixels), and the keys' page above them.
     engine::ScrollView* buildScrollView(int start);
     void onClose(engine::Ref* sender);
     // Closes, like the close button.
@@ -48,6 +51,8 @@ private:
     HelpPanel();
     void buildMenuPage(const engine::Size& window);
     void buildGameSheet(const engine::Size& window);
+    // A page's text with its lower edge at height y; returns its height.
+    static float addPageText(engine::ScrollView* view, const std::string& key, float y);
 
     HELP_SHOW _showMode = HELP_SHOW_MENU;
     Callback _closeCallback;

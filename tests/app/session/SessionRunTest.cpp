@@ -78,6 +78,33 @@ TEST_F(SessionRunTest, AReplayLeavesThePlayersDataAloneAndARecordingCutByACrashS
     EXPECT_EQ(replay("game.rec").session(), recorded.session());
 }
 
+// A held key is written as its press and its release; the game repeats it by its own clock, so the
+// replay moves the piece as the game did: held from frame 40 to 55, Right moves it at once and after
+// 11 and 14 frames of the hold, the board three taps of Right leave. Space then lands it.
+TEST_F(SessionRunTest, AHeldKeyIsItsPressAndReleaseAndItsReplayRepeatsItByGameTime) {
+    const auto recording = [](const std::string& keys) {
+        return "brickvale-recording 2\nseed 7\nvisit-seeds same\nwindow 450 800\nlanguage en\njava-side "
+               "0\nbest 0\n"
+               "need-help 0\nsound 1\nstored-game \"\"\nframes\n"
+               "0 answer isShowSplashScene \"0\"\n0 answer isShowMoreGameBtn \"0\"\n"
+               "0 answer isShowRateGameBtn \"0\"\n0 answer isShowAboutBtn \"0\"\n"
+               "1 step 0 1\n2 step 0.0166666675 119\n"
+               "5 touch-began 375 640\n6 touch-ended 375 640\n6 answer isBangsScreen \"0\"\n" +
+               keys + "60 key-pressed space\n61 key-released space\n";
+    };
+    writeFile(path("held.rec"), recording("40 key-pressed right\n55 key-released right\n"));
+    writeFile(path("taps.rec"), recording("40 key-pressed right\n41 key-released right\n"
+                                          "51 key-pressed right\n52 key-released right\n"
+                                          "54 key-pressed right\n55 key-released right\n"));
+    writeFile(path("tap.rec"), recording("40 key-pressed right\n41 key-released right\n"));
+    const Outcome held = replay("held.rec");
+    ASSERT_EQ(held.status, 0) << ::testing::PrintToString(held.err);
+    EXPECT_EQ(Line::of(held.session()).pieces, 1) << held.session();
+    EXPECT_EQ(replay("held.rec").session(), held.session());
+    EXPECT_EQ(replay("taps.rec").session(), held.session());
+    EXPECT_NE(replay("tap.rec").session(), held.session());
+}
+
 TEST_F(SessionRunTest, DamagedRecordingsAreRefusedWithOneLineAndStatusOne) {
     const Outcome recorded = autoplay("4", 600, "data", {"--record", path("good.rec")});
     ASSERT_EQ(recorded.status, 0);

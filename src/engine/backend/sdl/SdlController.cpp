@@ -17,11 +17,14 @@ KeyCode keyOf(Uint8 button) {
             return KeyCode::LEFT_ARROW;
         case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
             return KeyCode::RIGHT_ARROW;
-        case SDL_CONTROLLER_BUTTON_A:
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
             return KeyCode::UP_ARROW;
-        case SDL_CONTROLLER_BUTTON_B:
         case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
             return KeyCode::DOWN_ARROW;
+        case SDL_CONTROLLER_BUTTON_A:
+            return KeyCode::PAD_A;
+        case SDL_CONTROLLER_BUTTON_B:
+            return KeyCode::PAD_B;
         case SDL_CONTROLLER_BUTTON_START:
             return KeyCode::P;
         case SDL_CONTROLLER_BUTTON_BACK:

@@ -12,9 +12,9 @@
 
 namespace engine::sdl {
 
-// Game controllers as the game's keys: the d-pad and the left stick move sideways, A turns, B and
-// the d-pad's down drop, Start pauses, Back is the back key. Controllers may come and go at any time; one
-// that goes releases the keys it held.
+// Game controllers as keys: the d-pad is the arrows and the left stick left and right, A and B are
+// keys of their own (PAD_A, PAD_B), Start is P and Back the back key. Controllers may come and go at
+// any time; one that goes releases the keys it held.
 class SdlController {
 public:
     // Stick travel (of 32767) that presses a direction, and the travel it must fall back under to
@@ -45,7 +45,7 @@ public:
 private:
     struct Pad {
         SDL_GameController* controller = nullptr;
-        std::multiset<KeyCode> held;    // several inputs may hold one key (B and d-pad down)
+        std::multiset<KeyCode> held;    // several inputs may hold one key (the stick and the d-pad)
         KeyCode stick = KeyCode::NONE;  // the side the left stick is pushed to
     };
     void open(int deviceIndex);

@@ -21,14 +21,14 @@ std::optional<KeyCode> keyOf(SDL_Keycode code) {
             return KeyCode::DOWN_ARROW;
         case SDLK_p:
             return KeyCode::P;
+        case SDLK_SPACE:
+            return KeyCode::SPACE;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return KeyCode::ENTER;
         default:
             return std::nullopt;
     }
-}
-
-bool repeats(KeyCode key) {
-    return key == KeyCode::LEFT_ARROW || key == KeyCode::RIGHT_ARROW || key == KeyCode::UP_ARROW ||
-           key == KeyCode::DOWN_ARROW;
 }
 
 }  // namespace
@@ -107,10 +107,11 @@ Translated SdlInput::translate(const SDL_Event& event, const DesignMapping& mapp
             out.toggleFullscreen = event.type == SDL_KEYDOWN && event.key.repeat == 0;
             return out;
         }
+        // A held key repeats by the game's own clock, the same on every desktop and in a replay; the
+        // system's repeats would make a recording of them.
         const auto key = keyOf(event.key.keysym.sym);
-        const bool pressed = event.type == SDL_KEYDOWN;
-        if (key && !(pressed && event.key.repeat != 0 && !repeats(*key))) {
-            out.key = KeyPress{*key, pressed};
+        if (key && event.key.repeat == 0) {
+            out.key = KeyPress{*key, event.type == SDL_KEYDOWN};
         }
         return out;
     }

@@ -53,7 +53,8 @@ struct Translated {
 
 // Turns SDL's events into the one finger, the game's keys, the window's key and the application's
 // life events. The mouse (left button) and the first finger on the screen are the same single
-// pointer: while one holds it, the other is ignored.
+// pointer: while one holds it, the other is ignored. A key comes as its press and its release only:
+// the system's repeats of a held key are dropped.
 class SdlInput {
 public:
     Translated translate(const SDL_Event& event, const DesignMapping& mapping);
