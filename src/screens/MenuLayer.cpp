@@ -81,10 +81,7 @@ void MenuLayer::addScoreCircle() {
 
     if (RHShaderNode* circle = RHShaderNode::create("", "shaders/circle.frag", diameter, diameter)) {
         circle->setMainColor(kCircleColor);
-        // shaders/circle.frag fills the disc inside its turning band and pulse with one colour out to
-        // 0.83 of the radius: the square within 0.58 of it never changes while the circle turns.
-        const float still = 0.58f * diameter;
-        circle->setStillArea(engine::Rect((diameter - still) / 2, (diameter - still) / 2, still, still));
+        circle->setStillArea(scoreCircleStillArea(diameter));
         circle->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
         circle->setPosition(centre);
         addChild(circle);
@@ -103,6 +100,12 @@ void MenuLayer::addScoreCircle() {
     caption->setAnchorPoint(engine::Vec2(0.5f, 1));
     caption->setPosition(centre.x, centre.y - 0.2f * diameter);
     addChild(caption);
+}
+
+engine::Rect MenuLayer::scoreCircleStillArea(float diameter) {
+    // Its corners lie at 0.82 of the radius, inside the disc's antialiased edge.
+    const float side = 0.58f * diameter;
+    return engine::Rect((diameter - side) / 2, (diameter - side) / 2, side, side);
 }
 
 void MenuLayer::addBottomBar() {

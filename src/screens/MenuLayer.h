@@ -28,6 +28,11 @@ public:
     // Hands over to the platform's exit question.
     void onLayerKeyBack() override;
 
+    // The square in the middle of the score circle, `diameter` across in its own space, that
+    // shaders/circle.frag draws the same at every time: its disc fills the inside with one colour out to
+    // 0.84 of the radius, under the turning band and the pulse.
+    static engine::Rect scoreCircleStillArea(float diameter);
+
     // Gap between the n items of the bottom row.
     static float bottomRowGap(int itemCount) { return 43.0f - 7.0f * itemCount; }
 

@@ -1,11 +1,14 @@
 #include <cmath>
 #include <memory>
 #include <numeric>
+#include <utility>
 #include <vector>
 
 #include "SceneFixture.h"
 #include "engine/app/Application.h"
 #include "engine/backend/headless/HeadlessBackend.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListenerKeyboard.h"
 
 using namespace engine;
 
@@ -31,6 +34,62 @@ public:
     void waitFor(double seconds) override {
         HeadlessBackend::waitFor(std::ceil(seconds * 1000) / 1000 + 0.0004);
     }
+};
+
+// Keys arrive at the given times on the backend's clock, each waking a wait that is under way; every
+// frame drawn is noted with its time, and with what the keys pressed so far had made of the picture.
+class KeyAtBackend : public HeadlessBackend {
+public:
+    KeyAtBackend(std::vector<double> arrivals) : HeadlessBackend(750, 1334), _arrivals(std::move(arrivals)) {}
+
+    bool waitForInput(double seconds) override {
+        const double end = now() + seconds;
+        if (_next < _arrivals.size() && _arrivals[_next] <= end) {
+            waitFor(_arrivals[_next++] - now());
+            _pending = true;
+            return true;
+        }
+        waitFor(seconds);
+        return false;
+    }
+    bool pumpEvents(Director& director) override {
+        if (std::exchange(_pending, false)) {
+            director.getEventDispatcher()->keyPressed(KeyCode::LEFT_ARROW);
+        }
+        return true;
+    }
+
+private:
+    std::vector<double> _arrivals;
+    size_t _next = 0;
+    bool _pending = false;
+};
+
+struct Drawn {
+    double at;
+    float step;
+    int keys;  // handled when the frame was drawn
+};
+
+// Notes each frame's step and time, and counts the keys it is handed.
+class KeyCountingApp : public Application {
+public:
+    bool applicationDidFinishLaunching() override {
+        Director* director = Director::getInstance();
+        Scene* scene = Scene::create();
+        scene->schedule(
+            [this, director](float dt) {
+                drawn.push_back({director->getBackend()->now(), dt, keys});
+            },
+            "step");
+        auto* listener = EventListenerKeyboard::create();
+        listener->onKeyPressed = [this](KeyCode, Event*) { ++keys; };
+        director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, scene);
+        director->runWithScene(scene);
+        return true;
+    }
+    std::vector<Drawn> drawn;
+    int keys = 0;
 };
 
 using ApplicationTest = SceneFixture;
@@ -76,6 +135,39 @@ TEST_F(ApplicationTest, FramesKeepTheirRateWhenWaitsOversleep) {
         EXPECT_NEAR(spanned, 1.0, 0.002);
         director->end();
     }
+}
+
+TEST_F(ApplicationTest, AKeyBetweenFramesIsAnsweredAtOnceByAFrameOfNoTimeAndTheGridKeepsItsSteps) {
+    Director* director = Director::getInstance();
+    constexpr double kInterval = 0.05;
+    director->setAnimationInterval(float(kInterval));
+    // Keys a third and two thirds into the second interval, and one in the fourth.
+    const std::vector<double> keys = {kInterval * 4 / 3, kInterval * 5 / 3, kInterval * 3.5};
+    director->setBackend(std::make_unique<KeyAtBackend>(keys));
+    const unsigned before = director->getTotalFrames();
+    KeyCountingApp app;
+    ASSERT_EQ(app.run(6), 0);
+
+    std::vector<Drawn> answers;
+    std::vector<Drawn> paced;
+    for (const Drawn& frame : app.drawn) {
+        (frame.step == 0 && frame.at > 0 ? answers : paced).push_back(frame);
+    }
+    // Each key had its frame at the moment it came, and that frame already showed it.
+    ASSERT_EQ(answers.size(), keys.size());
+    for (size_t i = 0; i < keys.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(answers[i].at, keys[i], 1e-6);
+        EXPECT_EQ(answers[i].keys, int(i) + 1);
+    }
+    // The six paced frames lie on the grid, one interval apart, as if no key had come.
+    ASSERT_EQ(paced.size(), 6u);
+    for (size_t i = 0; i < paced.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(paced[i].at, kInterval * double(i), 1e-6);
+        EXPECT_NEAR(paced[i].step, i == 0 ? 0 : kInterval, 1e-6);
+    }
+    EXPECT_EQ(director->getTotalFrames(), before + 9);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 //   PRESENT_PROBE_FIRST  file the line "<ms to first frame> <colours in it> <ms shown before it>" is
 //                        appended to; colours: distinct ones in a 16x16 grid of that frame
 //   PRESENT_PROBE_COUNT  file that holds the number of frames presented so far
+//   PRESENT_PROBE_TIMES  file each present appends its time to, in ms on CLOCK_MONOTONIC
 #define _GNU_SOURCE
 #include <GL/gl.h>
 #include <SDL2/SDL.h>
@@ -63,10 +64,28 @@ static int colours(SDL_Window* window) {
     return count;
 }
 
+static void noteTime(void) {
+    static int timesFd = -2;
+    if (timesFd == -2) {
+        const char* path = getenv("PRESENT_PROBE_TIMES");
+        timesFd = path ? open(path, O_WRONLY | O_CREAT | O_APPEND, 0644) : -1;
+    }
+    if (timesFd >= 0) {
+        struct timespec t;
+        clock_gettime(CLOCK_MONOTONIC, &t);
+        char line[32];
+        const int n = snprintf(line, sizeof line, "%.3f\n", t.tv_sec * 1e3 + t.tv_nsec / 1e6);
+        if (write(timesFd, line, (size_t)n) < 0) {
+            timesFd = -1;
+        }
+    }
+}
+
 static void presented(SDL_Window* window) {
     static int first = 1;
     static unsigned long frames = 0;
     static int countFd = -2;
+    noteTime();
     if (first) {
         first = 0;
         const double now = msSinceBoot();

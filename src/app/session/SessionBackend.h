@@ -26,6 +26,7 @@ public:
     void present() override { _platform->present(); }
     double now() const override { return _platform->now(); }
     void waitFor(double seconds) override { _platform->waitFor(seconds); }
+    bool waitForInput(double seconds) override { return _platform->waitForInput(seconds); }
 
     engine::Backend& platform() { return *_platform; }
     // The frame the game is laid out in, whatever the platform's: a replay's window may have been made

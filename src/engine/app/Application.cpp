@@ -67,7 +67,11 @@ int Application::run(long maxFrames) {
     while (!director->isEnded() && (maxFrames <= 0 || frames < maxFrames)) {
         const double now = backend->now();
         if (const double wait = pacer.untilDue(now); wait > 0) {
-            backend->waitFor(wait);
+            // Input between frames is answered at once, in a frame of no time: its change is shown
+            // now, while the game's clock, its timers and the frames due stay on the grid.
+            if (backend->waitForInput(wait)) {
+                director->mainLoop(0);
+            }
             continue;
         }
         pacer.take(now, director->getAnimationInterval());

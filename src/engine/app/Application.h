@@ -19,7 +19,8 @@ public:
     virtual void applicationWillEnterForeground() {}
 
     // Launches, then runs frames paced by the director's animation interval on the director's backend
-    // until the user quits or the director ends. `maxFrames` > 0 stops after that many frames.
+    // until the user quits or the director ends. Input that arrives between them is answered at once
+    // by a frame of zero seconds. `maxFrames` > 0 stops after that many paced frames.
     // Returns the exit code.
     // In a browser it returns once launched, and the browser's display callback runs the frames.
     int run(long maxFrames = 0);

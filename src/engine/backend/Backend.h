@@ -29,6 +29,12 @@ public:
     virtual double now() const = 0;
     // Lets `seconds` pass (sleeps, or moves a simulated clock on).
     virtual void waitFor(double seconds) = 0;
+    // Lets at most `seconds` pass, fewer when input arrives meanwhile; true when it did. The input
+    // stays for the next pumpEvents. Without input of its own a backend just waits.
+    virtual bool waitForInput(double seconds) {
+        waitFor(seconds);
+        return false;
+    }
 };
 
 }  // namespace engine

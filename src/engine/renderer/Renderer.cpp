@@ -61,8 +61,6 @@ void Renderer::endFrame() {
     }
     _damage.clear();
     _unchangedItems = 0;
-    _comparedWithPrevious = !_forceRedraw;
-    _firstBatchUnchanged = sameFirstBatch();
     if (_forceRedraw) {
         _damage.setWhole();
     } else {
@@ -147,22 +145,6 @@ bool Renderer::sameItem(size_t current, size_t previous) const {
            !hasPendingUniforms(*x.programState);
 }
 
-bool Renderer::sameFirstBatch() const {
-    if (_frame.batches.empty() || _previous.batches.empty()) {
-        return false;
-    }
-    const Batch& now = _frame.batches.front();
-    const Batch& before = _previous.batches.front();
-    if (now.kind != BatchKind::Quads || before.kind != BatchKind::Quads || now.material != before.material ||
-        now.quadCount != before.quadCount || (now.clip < 0) != (before.clip < 0) ||
-        (now.clip >= 0 && !(_frame.clipRects[static_cast<size_t>(now.clip)] ==
-                            _previous.clipRects[static_cast<size_t>(before.clip)]))) {
-        return false;
-    }
-    return std::memcmp(&_frame.quads[now.firstQuad], &_previous.quads[before.firstQuad],
-                       sizeof(Quad) * now.quadCount) == 0;
-}
-
 void Renderer::addItemDamage(const Frame& frame, const Item& item) {
     const Batch& batch = frame.batches[item.batch];
     if (batch.kind == BatchKind::Custom) {
@@ -239,22 +221,6 @@ void Renderer::findDamage() {
     for (size_t i = head; i < previousCount - tail; ++i) {
         addItemDamage(_previous, _previous.items[i]);
     }
-}
-
-bool Renderer::isUnchangedBefore(size_t batch) const {
-    if (!_comparedWithPrevious || batch >= _frame.batches.size() ||
-        _frame.batches[batch].kind != BatchKind::Custom) {
-        return false;
-    }
-    // Items come in batch order.
-    const auto at = std::lower_bound(_frame.items.begin(), _frame.items.end(), batch,
-                                     [](const Item& item, size_t b) { return item.batch < b; });
-    const auto index = static_cast<size_t>(at - _frame.items.begin());
-    if (index > _unchangedItems || index >= _previous.items.size()) {
-        return false;
-    }
-    // The frame before must have drawn the same command right there, not first something now gone.
-    return sameCustomPlace(_frame.batches[batch], _previous.batches[_previous.items[index].batch]);
 }
 
 void Renderer::drawQuads(const QuadMaterial& given, const Quad* quads, size_t count) {

@@ -86,12 +86,6 @@ public:
     const DamageRegion& getFrameDamage() const { return _damage; }
     // What the last frame repainted in the back buffer.
     const DamageRegion& getRepaint() const { return _repaint; }
-    // Whether the frame before drew this batch's custom command too, with the same items before it as
-    // the last frame, in the same order. False for a batch of quads, and after a forced redraw.
-    bool isUnchangedBefore(size_t batch) const;
-    // Whether the first batch draws the same quads from the same material as the frame before's,
-    // whatever else changed, also after forceRedraw.
-    bool isFirstBatchUnchanged() const { return _firstBatchUnchanged; }
     // How many frames ago the buffer the next frame is drawn into was last drawn, as the window system
     // tells after presenting: 1 when it keeps the last frame, 0 when its contents are unknown.
     void setBackBufferAge(int frames) { _backBufferAge = frames; }
@@ -113,6 +107,15 @@ protected:
     // Draws the recorded frame.
     virtual void executeFrame() = 0;
     RenderStats& stats() { return _stats; }
+    // The frame before, as recorded, while the last one is drawn: what the screen showed.
+    const std::vector<Batch>& getPreviousBatches() const { return _previous.batches; }
+    const std::vector<Quad>& getPreviousQuads() const { return _previous.quads; }
+    const std::vector<Rect>& getPreviousClipRects() const { return _previous.clipRects; }
+    // How many leading items (quads and custom commands, in drawing order) the last frame shares with
+    // the frame before; none after a forced redraw, which compares nothing.
+    size_t getUnchangedItems() const { return _unchangedItems; }
+    // The same custom command (program state and vertex buffer) over the same bounds and clip.
+    static bool sameCustomPlace(const Batch& now, const Batch& before);
 
 private:
     // One quad, or one custom command, in drawing order.
@@ -137,10 +140,7 @@ private:
     Rect clipped(int clip, const Rect& rect) const;
     void findDamage();
     bool sameItem(size_t current, size_t previous) const;
-    bool sameFirstBatch() const;
     void addItemDamage(const Frame& frame, const Item& item);
-    // The same custom command (program state and vertex buffer) over the same bounds and clip.
-    static bool sameCustomPlace(const Batch& now, const Batch& before);
     // For the same custom command in both frames with only its uniforms changed: its bounds but the
     // still area. False when that does not apply.
     bool addChangingPart(size_t current, size_t previous);
@@ -155,8 +155,6 @@ private:
     DamageRegion _history[kDamageHistory];  // damage of the frames drawn before, newest first
     int _backBufferAge = 0;
     size_t _unchangedItems = 0;  // leading items of the frame that match the frame before
-    bool _comparedWithPrevious = false;
-    bool _firstBatchUnchanged = false;
     RenderStats _stats;
     bool _inFrame = false;
     bool _forceRedraw = true;

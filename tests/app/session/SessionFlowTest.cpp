@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <utility>
@@ -212,6 +214,48 @@ TEST(SessionFlowTest, AReplayKeepsItsRecordingsShapeInASmallerWindow) {
     const engine::Size design = engine::Director::getInstance()->getWinSize();
     EXPECT_EQ(design.width, recordedDesign.width);
     EXPECT_EQ(design.height, recordedDesign.height);
+}
+
+// Keys answered between paced frames come in frames of no time; the recording keeps each where it
+// was applied, and the replay moves the pieces the same way at the same moments of the game.
+TEST(SessionFlowTest, KeysAnsweredBetweenFramesReplayWhereTheyWereApplied) {
+    engine::testing::TemporaryDir dir("session-flow");
+    const std::string recording = dir.path() + "/keys.rec";
+    {
+        app::Options options = recordingTo(recording);
+        options.seed = 5;
+        SessionWorld world(options, std::make_unique<PumpedScreen>(750, 1334), [] {
+            GameData::getInstance()->setIsNeedHelp(false);
+            GameData::getInstance()->saveData();
+        });
+        world.launch();
+        world.tapPlay();
+        const GameBoard* board = screen::layer<GameLayer>()->getGameBoard();
+        for (int i = 0; i < 12; ++i) {
+            const BaseBlockGroup* piece = board->getCurrentGroup();
+            ASSERT_NE(piece, nullptr);
+            const int column = piece->getXNum();
+            const auto key = i % 2 == 0 ? engine::KeyCode::LEFT_ARROW : engine::KeyCode::RIGHT_ARROW;
+            world.pending->push_back({engine::InputEvent::Kind::KEY_PRESSED, {}, key});
+            world.harness.frame(0);
+            EXPECT_EQ(piece->getXNum(), column + (key == engine::KeyCode::LEFT_ARROW ? -1 : 1))
+                << "the frame of no time did not move the piece";
+            world.harness.advance(0.2f + 0.01f * float(i));
+        }
+        EXPECT_EQ(world.session->finish(0), 0);
+    }
+    std::string text;
+    {
+        std::ifstream in(recording);
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    EXPECT_NE(text.find(" step 0 1\n"), std::string::npos) << text;
+
+    app::Options replay;
+    replay.replayPath = recording;
+    SessionWorld world(replay, std::make_unique<engine::HeadlessBackend>(750, 1334));
+    EXPECT_EQ(world.session->run(world.app, 0), 0);
+    EXPECT_EQ(world.session->finish(0), 0) << "the replay went another way than its recording";
 }
 
 }  // namespace

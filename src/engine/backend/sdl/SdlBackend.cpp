@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <thread>
 
 #include "engine/app/Application.h"
 #include "engine/app/Director.h"
@@ -184,9 +185,19 @@ double SdlBackend::now() const {
 
 void SdlBackend::waitFor(double seconds) {
     if (seconds > 0) {
-        // Whole milliseconds, rounded up: the loop asks again if it woke early, never spins.
-        SDL_Delay(static_cast<Uint32>(std::ceil(seconds * 1000)));
+        std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
     }
+}
+
+bool SdlBackend::waitForInput(double seconds) {
+    const double end = now() + seconds;
+    // SDL waits on the display's connection in whole milliseconds; the rest of the time is slept.
+    const auto wholeMs = static_cast<int>(seconds * 1000);
+    if (wholeMs > 0 && SDL_WaitEventTimeout(nullptr, wholeMs) != 0) {
+        return true;
+    }
+    waitFor(end - now());
+    return false;
 }
 
 bool SdlBackend::pumpEvents(Director& director) {

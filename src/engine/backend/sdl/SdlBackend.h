@@ -54,6 +54,8 @@ public:
     void present() override;
     double now() const override;
     void waitFor(double seconds) override;
+    // Wakes on any of SDL's events: the window's input, its life and the controllers'.
+    bool waitForInput(double seconds) override;
 
     bool setFullscreen(bool fullscreen, std::string& error);
     bool isFullscreen() const { return window_ && window_->isFullscreen(); }

@@ -16,7 +16,7 @@ Texture2D* keptTexture(const Renderer& renderer, const DrawableRect& viewport) {
     if (batches.empty()) {
         return nullptr;
     }
-    const Renderer::Batch& first = batches.front();
+    const Renderer::Batch& first = batches[GLBaseLayer::kBackground];
     Texture2D* texture = first.material.texture;
     if (first.kind != Renderer::BatchKind::Quads || !texture || first.material.program || first.clip >= 0) {
         return nullptr;
@@ -26,7 +26,7 @@ Texture2D* keptTexture(const Renderer& renderer, const DrawableRect& viewport) {
         int64_t(viewport.width) * viewport.height) {
         return nullptr;
     }
-    for (size_t i = 1; i < batches.size(); ++i) {
+    for (size_t i = GLBaseLayer::kAfterBackground; i < batches.size(); ++i) {
         if (batches[i].kind == Renderer::BatchKind::Quads && batches[i].material.texture == texture) {
             return nullptr;
         }
@@ -36,15 +36,15 @@ Texture2D* keptTexture(const Renderer& renderer, const DrawableRect& viewport) {
 
 }  // namespace
 
-void GLBaseLayer::check(const Renderer& renderer, const DrawableRect& viewport) {
+void GLBaseLayer::check(const Renderer& renderer, const DrawableRect& viewport, bool backgroundUnchanged) {
     _candidate = keptTexture(renderer, viewport);
     // Also while a window is being resized, frame after frame, a copy would not last.
-    _settled = renderer.isFirstBatchUnchanged() && _candidateProjection == renderer.getProjection() &&
+    _settled = backgroundUnchanged && _candidateProjection == renderer.getProjection() &&
                _candidateViewport == viewport;
     _candidateProjection = renderer.getProjection();
     _candidateViewport = viewport;
-    _reusable = _candidate && _candidate == _texture.get() && _copy.holds(_viewport, 1) && _settled &&
-                _version == _candidate->getVersion() && _projection == _candidateProjection &&
+    _reusable = _candidate && _candidate == _texture.get() && _copy.holds(_viewport, kAfterBackground) &&
+                _settled && _version == _candidate->getVersion() && _projection == _candidateProjection &&
                 _viewport == viewport;
     if (!_reusable) {
         drop();
@@ -55,8 +55,8 @@ bool GLBaseLayer::capture(const gl::ProgramTarget& target) {
     if (!_candidate) {
         return false;
     }
-    const bool built = _copy.capture(_candidateViewport, 1, target);
-    if (_copy.holds(_candidateViewport, 1)) {
+    const bool built = _copy.capture(_candidateViewport, kAfterBackground, target);
+    if (_copy.holds(_candidateViewport, kAfterBackground)) {
         _texture = _candidate;
         _version = _candidate->getVersion();
         _projection = _candidateProjection;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/base/Mat4.h"
@@ -20,8 +21,13 @@ class Renderer;
 // Needs the renderer's current GL context for its whole life.
 class GLBaseLayer {
 public:
-    // Looks at the frame about to be drawn into `viewport`, before anything of it is drawn.
-    void check(const Renderer& renderer, const DrawableRect& viewport);
+    // The background is a frame's first batch; drawing over the copy goes on from the batch after it.
+    static constexpr size_t kBackground = 0;
+    static constexpr size_t kAfterBackground = kBackground + 1;
+
+    // Looks at the frame about to be drawn into `viewport`, before anything of it is drawn;
+    // `backgroundUnchanged`: its background batch draws what the frame before's did.
+    void check(const Renderer& renderer, const DrawableRect& viewport, bool backgroundUnchanged);
     // The held copy stands for the frame's first batch.
     bool isReusable() const { return _reusable; }
     // The first batch would be kept and no copy of it holds, while it, the projection and the viewport
@@ -34,7 +40,9 @@ public:
     // Puts the copy back under the current scissor; leaves another program, buffer and texture bound.
     void restore() { _copy.restore(_viewport); }
     // The texture the copy stands for, while it holds; null otherwise.
-    const Texture2D* getStoodFor() const { return _copy.holds(_viewport, 1) ? _texture.get() : nullptr; }
+    const Texture2D* getStoodFor() const {
+        return _copy.holds(_viewport, kAfterBackground) ? _texture.get() : nullptr;
+    }
     // The context lost every object; nothing is held any more.
     void lose();
 

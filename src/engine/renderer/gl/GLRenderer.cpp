@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 #include "engine/base/Log.h"
@@ -216,7 +217,7 @@ void GLRenderer::executeFrame() {
     toPixels(getFrameDamage(), _damagePixels);
     toPixels(getRepaint(), _repaintPixels);
     const bool whole = getRepaint().isWhole();
-    _base.check(*this, viewportRect());
+    _base.check(*this, viewportRect(), isBackgroundUnchanged());
     checkBackdrop();
     if (!whole && _base.wantsCapture()) {
         // Once, so that the background can be copied.
@@ -236,6 +237,57 @@ void GLRenderer::executeFrame() {
     glDisableVertexAttribArray(1);
     glDisableVertexAttribArray(2);
     releaseUnused();
+}
+
+namespace {
+
+// The items (quads, custom commands) a batch draws.
+size_t itemsOf(const Renderer::Batch& batch) {
+    return batch.kind == Renderer::BatchKind::Quads ? batch.quadCount : 1;
+}
+
+}  // namespace
+
+bool GLRenderer::isUnchangedBefore(size_t batch) const {
+    const auto& batches = getBatches();
+    if (getFrameDamage().isWhole() || batch >= batches.size() || batches[batch].kind != BatchKind::Custom) {
+        return false;
+    }
+    size_t first = 0;
+    for (size_t i = 0; i < batch; ++i) {
+        first += itemsOf(batches[i]);
+    }
+    if (first > getUnchangedItems()) {
+        return false;
+    }
+    // The frame before must have drawn the same command right there, not first something now gone.
+    size_t seen = 0;
+    for (const Batch& before : getPreviousBatches()) {
+        seen += itemsOf(before);
+        if (first < seen) {
+            return sameCustomPlace(batches[batch], before);
+        }
+    }
+    return false;
+}
+
+bool GLRenderer::isBackgroundUnchanged() const {
+    const auto& batches = getBatches();
+    const auto& previous = getPreviousBatches();
+    const size_t at = GLBaseLayer::kBackground;
+    if (batches.size() <= at || previous.size() <= at) {
+        return false;
+    }
+    const Batch& now = batches[at];
+    const Batch& before = previous[at];
+    if (now.kind != BatchKind::Quads || before.kind != BatchKind::Quads || now.material != before.material ||
+        now.quadCount != before.quadCount || (now.clip < 0) != (before.clip < 0) ||
+        (now.clip >= 0 && !(getClipRects()[static_cast<size_t>(now.clip)] ==
+                            getPreviousClipRects()[static_cast<size_t>(before.clip)]))) {
+        return false;
+    }
+    return std::memcmp(&getQuads()[now.firstQuad], &getPreviousQuads()[before.firstQuad],
+                       sizeof(Quad) * now.quadCount) == 0;
 }
 
 int GLRenderer::backdropBatch() const {
@@ -294,13 +346,13 @@ void GLRenderer::repaint(const DrawableRect& area, bool clear) {
         first = static_cast<size_t>(_backdropBatch);
     } else if (_base.isReusable()) {
         _base.restore();
-        first = 1;
+        first = GLBaseLayer::kAfterBackground;
     } else if (clear) {
         glClear(GL_COLOR_BUFFER_BIT);
     }
     for (size_t i = first; i < batches.size(); ++i) {
         const Batch& batch = batches[i];
-        if (i == 1) {
+        if (i == GLBaseLayer::kAfterBackground) {
             captureBase(area);
         }
         if (clear && static_cast<int>(i) == _backdropBatch && !_backdropReusable &&
@@ -323,7 +375,7 @@ void GLRenderer::repaint(const DrawableRect& area, bool clear) {
             drawCustomBatch(batch);
         }
     }
-    if (batches.size() == 1) {
+    if (batches.size() == GLBaseLayer::kAfterBackground) {
         captureBase(area);
     }
 }

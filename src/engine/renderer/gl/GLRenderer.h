@@ -81,6 +81,12 @@ private:
     void repaint(const DrawableRect& area, bool clear);
     // Copies the background once it is drawn over the whole viewport, when it is to be kept.
     void captureBase(const DrawableRect& area);
+    // Whether the frame before drew this batch's custom command too, with the same items before it as
+    // the last frame, in the same order. False for a batch of quads, and for a frame drawn whole.
+    bool isUnchangedBefore(size_t batch) const;
+    // Whether the background batch draws the same quads from the same material as the frame before's,
+    // whatever else changed, also in a frame drawn whole.
+    bool isBackgroundUnchanged() const;
     // The first custom command with bounds, whose backdrop is kept; -1 when there is none.
     int backdropBatch() const;
     // Keeps the backdrop only while nothing before its command changed (sets _backdropReusable); without
